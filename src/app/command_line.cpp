@@ -1,0 +1,94 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace tr {
+
+namespace {
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+}  // namespace
+
+std::string usage_text() {
+  return R"(usage: tressrun [options]
+
+  --help                 show this text and exit
+  --version              print the version and exit
+  --headless             run without a window: no rendering, one fixed step per frame
+  --fullscreen           open the window full screen
+  --scene NAME           open the scene NAME instead of the first one
+  --level N              go straight into play at level N (from 0)
+  --steps N              stop after N fixed steps
+  --data-dir DIR         keep the saved game in DIR (default: $XDG_DATA_HOME/tressrun)
+  --assets DIR           read content from DIR (default: the installed assets)
+  --screenshot FILE      write a PNG of the window after --screenshot-step steps, then exit
+  --screenshot-step N    the step for --screenshot (default 60)
+  --verbose              log informational messages too
+
+Exit codes: 0 success, 2 bad usage or content, 1 other failure.
+)";
+}
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
+  ParsedCommandLine result;
+  CommandLine& o = result.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        result.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--verbose")
+      o.verbose = true;
+    else if (a == "--scene") {
+      if (!value(o.scene)) break;
+    } else if (a == "--data-dir") {
+      if (!value(o.data_dir)) break;
+    } else if (a == "--assets") {
+      if (!value(o.assets_dir)) break;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) break;
+    } else if (a == "--steps" || a == "--screenshot-step") {
+      if (!value(v)) break;
+      long long n = 0;
+      if (!parse_number(v, n) || n < 0) {
+        result.error = a + " needs a whole number >= 0, not \"" + v + "\"";
+        break;
+      }
+      if (a == "--steps")
+        o.steps = n;
+      else
+        o.screenshot_step = n;
+    } else if (a == "--level") {
+      if (!value(v)) break;
+      int n = 0;
+      if (!parse_number(v, n) || n < 0) {
+        result.error = "--level needs a level number >= 0, not \"" + v + "\"";
+        break;
+      }
+      o.level = n;
+    } else {
+      result.error = "unknown option \"" + a + "\"";
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace tr

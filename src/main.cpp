@@ -1,0 +1,88 @@
+// tressrun: the executable. Parses the command line, loads content, opens the first scene and
+// runs the application loop headless or in a window.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "common/game_components.h"
+#include "platform/app/application.h"
+#include "platform/app/engine.h"
+#include "platform/app/platform_components.h"
+#include "platform/app/scene_manager.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Content sits beside the binary, in an installed share/tressrun, or in the source tree.
+fs::path find_assets(const std::string& given, const char* argv0) {
+  if (!given.empty()) return given;
+  std::error_code ec;
+  const fs::path exe = fs::canonical("/proc/self/exe", ec);
+  const fs::path base = ec ? fs::path(argv0).parent_path() : exe.parent_path();
+  for (const fs::path& candidate : {base / "assets", base.parent_path() / "share" / "tressrun",
+                                    fs::path(TRESSRUN_SOURCE_ASSETS)})
+    if (fs::exists(candidate / "project.json", ec)) return candidate;
+  return TRESSRUN_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = tr::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tressrun: %s\n\n%s", parsed.error.c_str(), tr::usage_text().c_str());
+    return 2;
+  }
+  const tr::CommandLine& opt = parsed.options;
+  if (opt.help) {
+    std::fputs(tr::usage_text().c_str(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("tressrun %s\n", TRESSRUN_VERSION);
+    return 0;
+  }
+  tr::set_log_verbose(opt.verbose);
+
+  tr::EngineConfig config;
+  config.assets_dir = find_assets(opt.assets_dir, argv[0]);
+  config.data_dir = opt.data_dir.empty() ? tr::default_data_dir() : fs::path(opt.data_dir);
+  config.headless = opt.headless;
+  tr::Engine engine(config);
+  tr::register_platform_components(engine.registry());
+  tr::register_game_components(engine.registry());
+
+  const auto errors = engine.load_content();
+  if (!errors.empty()) {
+    for (const auto& e : errors)
+      std::fprintf(stderr, "tressrun: %s\n", e.to_string().c_str());
+    return 2;
+  }
+  const auto& build_list = engine.scenes().build_list();
+  const std::string first = !opt.scene.empty()   ? opt.scene
+                            : build_list.empty() ? std::string()
+                                                 : build_list.front();
+  if (first.empty() || !engine.templates().find_scene(first)) {
+    std::fprintf(stderr, "tressrun: no scene named \"%s\"\n", first.c_str());
+    return 2;
+  }
+  if (!engine.scenes().load_now(first)) return 2;
+
+  tr::HeadlessBackend headless;
+  tr::Backend& backend = headless;
+  tr::Application app(engine, backend);
+  long long steps_run = 0;
+  app.after_fixed_step = [&](tr::Scene&, long long) { ++steps_run; };
+  app.should_stop = [&] { return opt.steps && steps_run >= *opt.steps; };
+  if (!opt.headless && !opt.steps) {
+    std::fprintf(stderr, "tressrun: no window back-end yet; use --headless --steps N\n");
+    return 1;
+  }
+  app.run();
+  return 0;
+}

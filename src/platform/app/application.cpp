@@ -1,0 +1,57 @@
+#include "platform/app/application.h"
+
+#include <algorithm>
+
+#include "platform/app/backend.h"
+#include "platform/app/engine.h"
+#include "platform/app/scene_manager.h"
+
+namespace tr {
+
+Application::Application(Engine& engine, Backend& backend)
+    : engine_(engine), backend_(backend), clock_(engine.config().fixed_step, 5) {}
+
+void Application::frame(float real_seconds) {
+  Scene* scene = engine_.scenes().active();
+  if (!scene) return;
+  if (scene != stepped_scene_) {
+    stepped_scene_ = scene;
+    scene_step_ = 0;
+  }
+  Time& time = engine_.time();
+  const float scale = time.time_scale;
+  int steps;
+  if (backend_.headless()) {
+    steps = scale > 0 ? 1 : 0;
+    real_seconds = time.fixed_delta_time;
+  } else {
+    steps = clock_.advance(real_seconds, scale);
+  }
+  for (int i = 0; i < steps && engine_.scenes().active() == scene; ++i) {
+    if (before_fixed_step) before_fixed_step(*scene, scene_step_);
+    engine_.run_fixed_step(*scene);
+    if (after_fixed_step) after_fixed_step(*scene, scene_step_);
+    ++scene_step_;
+  }
+  engine_.run_frame(*scene, real_seconds * scale, real_seconds);
+  engine_.scenes().apply_pending();
+}
+
+void Application::run() {
+  double last = backend_.seconds();
+  while (true) {
+    if (!backend_.poll(engine_)) break;
+    if (engine_.services().quit_requested()) break;
+    const double now = backend_.seconds();
+    // A frame longer than a quarter second (a stall, a debugger) counts as a quarter second.
+    const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
+    last = now;
+    frame(dt);
+    if (should_stop && should_stop()) break;
+    if (Scene* scene = engine_.scenes().active()) backend_.render(engine_, *scene);
+    const int fps = engine_.services().target_frame_rate();
+    if (!backend_.headless() && fps > 0) backend_.sleep_until(now + 1.0 / fps);
+  }
+}
+
+}  // namespace tr

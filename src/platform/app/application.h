@@ -1,0 +1,41 @@
+// Application: the main loop. Each frame: poll events, run the fixed steps that the frame clock
+// says are due (each framed by the step hooks), the frame update, removals, pending scene loads,
+// then render and wait for the target frame rate. Headless, every frame is one fixed step.
+#pragma once
+
+#include <functional>
+
+#include "platform/app/frame_clock.h"
+
+namespace tr {
+
+class Backend;
+class Engine;
+class Scene;
+
+class Application {
+ public:
+  Application(Engine& engine, Backend& backend);
+
+  // Called around every fixed step with the step's index since the active scene was loaded.
+  std::function<void(Scene&, long long step)> before_fixed_step;
+  std::function<void(Scene&, long long step)> after_fixed_step;
+  // Asked after every frame; returning true ends the loop.
+  std::function<bool()> should_stop;
+
+  // Runs until the window is closed, quit is asked for, or should_stop says so.
+  void run();
+  // One frame of `real_seconds` (used by run(), and by tests).
+  void frame(float real_seconds);
+
+  long long scene_step() const { return scene_step_; }
+
+ private:
+  Engine& engine_;
+  Backend& backend_;
+  FrameClock clock_;
+  long long scene_step_ = 0;
+  Scene* stepped_scene_ = nullptr;
+};
+
+}  // namespace tr

@@ -1,0 +1,87 @@
+#include "platform/app/engine.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/scene_manager.h"
+#include "platform/scene/scene.h"
+
+namespace tr {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      services_(std::make_unique<AppServices>()),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+  time_.fixed_delta_time = config_.fixed_step;
+  time_.delta_time = config_.fixed_step;
+  if (!config_.data_dir.empty()) {
+    store_ = KeyValueStore(config_.data_dir / "save.txt");
+    store_.load();
+  }
+}
+
+Engine::~Engine() {
+  // Scenes first: their components may still reach the libraries while being torn down.
+  scenes_.reset();
+}
+
+std::vector<ContentError> Engine::load_content() {
+  std::vector<ContentError> errors;
+  if (config_.assets_dir.empty()) return errors;
+  const auto project_file = config_.assets_dir / "project.json";
+  std::ifstream in(project_file);
+  if (!in) {
+    errors.push_back({project_file.string(), "", "", "cannot be read"});
+    return errors;
+  }
+  nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
+  if (project.is_discarded() || !project.is_object()) {
+    errors.push_back({project_file.string(), "", "", "not a JSON object"});
+    return errors;
+  }
+  if (auto scenes = project.find("scenes"); scenes != project.end() && scenes->is_array()) {
+    std::vector<std::string> names;
+    for (const auto& s : *scenes)
+      if (s.is_string()) names.push_back(s.get<std::string>());
+    scenes_->set_build_list(std::move(names));
+  } else {
+    errors.push_back({project_file.string(), "", "scenes", "expected a list of scene names"});
+  }
+  if (auto step = project.find("fixed_step"); step != project.end()) {
+    if (step->is_number() && step->get<float>() > 0.001f && step->get<float>() < 1.0f) {
+      config_.fixed_step = step->get<float>();
+      time_.fixed_delta_time = config_.fixed_step;
+    } else {
+      errors.push_back({project_file.string(), "", "fixed_step", "expected seconds in (0.001, 1)"});
+    }
+  }
+  const auto materials_file = config_.assets_dir / "materials.json";
+  if (std::filesystem::exists(materials_file)) {
+    const std::string problem = materials_.load_file(materials_file.string());
+    if (!problem.empty()) errors.push_back({"", "", "", problem});
+  }
+  auto more = templates_.load_directory(config_.assets_dir);
+  errors.insert(errors.end(), more.begin(), more.end());
+  if (!errors.empty()) return errors;
+  return templates_.validate(*this);
+}
+
+void Engine::run_fixed_step(Scene& scene) {
+  time_.delta_time = time_.fixed_delta_time;
+  scene.fixed_step();
+  ++time_.fixed_step_count;
+  time_.time += time_.fixed_delta_time;
+}
+
+void Engine::run_frame(Scene& scene, float frame_seconds, float unscaled_seconds) {
+  time_.frame_delta_time = frame_seconds;
+  time_.unscaled_delta_time = unscaled_seconds;
+  time_.delta_time = frame_seconds;
+  scene.frame_update();
+  scene.end_frame();
+  ++time_.frame_count;
+  time_.delta_time = time_.fixed_delta_time;
+}
+
+}  // namespace tr

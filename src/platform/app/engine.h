@@ -1,0 +1,70 @@
+// Engine: the process-wide services every scene and component reaches through
+// `component.engine()`: the clock, the shared random generator, the key-value store, content
+// libraries, the component registry, application services and the scene manager.
+// One per process (tests make their own); it outlives every scene.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/services.h"
+#include "platform/core/kv_store.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/render/material.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/template.h"
+
+namespace tr {
+
+class Scene;
+class SceneManager;
+
+struct EngineConfig {
+  std::filesystem::path assets_dir;  // empty: no content loaded
+  std::filesystem::path data_dir;    // empty: the store lives in memory only
+  bool headless = true;
+  float fixed_step = 0.02f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Loads project settings, materials, templates and scenes, then checks every template.
+  std::vector<ContentError> load_content();
+
+  const EngineConfig& config() const { return config_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  KeyValueStore& store() { return store_; }
+  ComponentRegistry& registry() { return registry_; }
+  TemplateLibrary& templates() { return templates_; }
+  MaterialLibrary& materials() { return materials_; }
+  AppServices& services() { return *services_; }
+  void set_services(std::unique_ptr<AppServices> services) { services_ = std::move(services); }
+  SceneManager& scenes() { return *scenes_; }
+
+  // One fixed step of `scene` with the clock advanced: components see the step's time.
+  void run_fixed_step(Scene& scene);
+  // One frame's update phase (update, animation pose, late update) and end-of-frame removal.
+  void run_frame(Scene& scene, float frame_seconds, float unscaled_seconds);
+
+ private:
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  KeyValueStore store_;
+  ComponentRegistry registry_;
+  TemplateLibrary templates_;
+  MaterialLibrary materials_;
+  std::unique_ptr<AppServices> services_;
+  std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace tr

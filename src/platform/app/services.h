@@ -1,0 +1,63 @@
+// Application services that scenes' buttons and components call: frame rate, screen sleep,
+// platform name, URLs, clipboard, orientation, quitting. This base class is the headless
+// implementation (it records values); the desktop and web back-ends override what they can do.
+#pragma once
+
+#include <string>
+
+namespace tr {
+
+class AppServices {
+ public:
+  virtual ~AppServices() = default;
+
+  virtual void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+  int target_frame_rate() const { return target_frame_rate_; }
+
+  // Seconds before the screen sleeps; -1 keeps it awake.
+  virtual void set_sleep_timeout(int seconds) { sleep_timeout_ = seconds; }
+  int sleep_timeout() const { return sleep_timeout_; }
+
+  // The running platform's own name ("Linux", "Windows", "Mac OS X", "Android", "iOS", ...).
+  virtual std::string platform_name() const;
+
+  // Opens http and https links only; anything else is refused (false) with a log line.
+  bool open_url(const std::string& url);
+  virtual bool set_clipboard(const std::string& text) {
+    clipboard_ = text;
+    return true;
+  }
+  const std::string& clipboard() const { return clipboard_; }
+  const std::string& last_opened_url() const { return last_url_; }
+
+  virtual void set_orientation(int orientation) { orientation_ = orientation; }
+  int orientation() const { return orientation_; }
+
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  // The game view in pixels (720 x 1280 unless a window says otherwise).
+  int screen_width() const { return screen_width_; }
+  int screen_height() const { return screen_height_; }
+  void set_screen_size(int w, int h) {
+    screen_width_ = w;
+    screen_height_ = h;
+  }
+
+  static bool is_web_url(const std::string& url);
+
+ protected:
+  virtual bool launch_url(const std::string& url) { return true; }
+
+ private:
+  int target_frame_rate_ = 60;
+  int sleep_timeout_ = 60;
+  int orientation_ = 1;
+  int screen_width_ = 720;
+  int screen_height_ = 1280;
+  bool quit_requested_ = false;
+  std::string clipboard_;
+  std::string last_url_;
+};
+
+}  // namespace tr

@@ -1,0 +1,173 @@
+#include "platform/core/kv_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace tr {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kHeader = "# tressrun save v1";
+
+bool valid_key(std::string_view key) {
+  if (key.empty() || key.size() > 64) return false;
+  for (char c : key) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool write_all(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void fsync_dir(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+}  // namespace
+
+KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {}
+
+std::optional<std::map<std::string, int>> KeyValueStore::parse(const std::string& text,
+                                                               std::string* error) {
+  std::map<std::string, int> values;
+  std::istringstream in(text);
+  std::string line;
+  int line_no = 0;
+  bool saw_header = false;
+  bool complete = false;
+  auto fail = [&](const std::string& why) -> std::optional<std::map<std::string, int>> {
+    if (error) *error = "line " + std::to_string(line_no) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++line_no;
+    if (line_no == 1) {
+      if (line != kHeader) return fail("not a tressrun save");
+      saw_header = true;
+      continue;
+    }
+    if (complete) return fail("text after the end marker");
+    if (line == "# end") {
+      complete = true;
+      continue;
+    }
+    const auto space = line.find(' ');
+    if (space == std::string::npos) return fail("expected 'key value'");
+    const std::string key = line.substr(0, space);
+    const std::string number = line.substr(space + 1);
+    if (!valid_key(key)) return fail("bad key");
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || ptr != number.data() + number.size() || number.empty())
+      return fail("'" + key + "' is not a 32-bit integer");
+    values[key] = value;
+  }
+  // The end marker proves the file was not cut short.
+  if (!saw_header) return fail("empty file");
+  if (!complete) return fail("file is cut short");
+  return values;
+}
+
+std::string KeyValueStore::format(const std::map<std::string, int>& values) {
+  std::string text = std::string(kHeader) + "\n";
+  for (const auto& [key, value] : values)
+    text += key + " " + std::to_string(value) + "\n";
+  text += "# end\n";
+  return text;
+}
+
+int KeyValueStore::get_int(const std::string& key, int fallback) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+void KeyValueStore::load() {
+  values_.clear();
+  set_aside_.reset();
+  if (file_.empty()) return;
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream buffer;
+  if (in) buffer << in.rdbuf();
+  std::string why = "unreadable";
+  std::optional<std::map<std::string, int>> parsed;
+  if (in) parsed = parse(buffer.str(), &why);
+  if (parsed) {
+    values_ = std::move(*parsed);
+    return;
+  }
+  // Keep the damaged file for inspection instead of overwriting it at the next save.
+  fs::path aside = file_;
+  aside += ".damaged";
+  for (int i = 1; fs::exists(aside, ec); ++i) {
+    aside = file_;
+    aside += ".damaged." + std::to_string(i);
+  }
+  fs::rename(file_, aside, ec);
+  if (!ec) set_aside_ = aside;
+  log_warning("save file " + file_.string() + " is damaged (" + why + "); it was moved to " +
+              aside.string() + " and the defaults apply");
+}
+
+bool KeyValueStore::save() {
+  if (file_.empty()) return true;
+  std::error_code ec;
+  const fs::path dir = file_.parent_path();
+  if (!dir.empty()) fs::create_directories(dir, ec);
+  fs::path temp = file_;
+  temp += ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log_warning("cannot write " + temp.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  const bool ok = write_all(fd, format(values_)) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok || ::rename(temp.c_str(), file_.c_str()) != 0) {
+    log_warning("cannot save " + file_.string() + ": " + std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  fsync_dir(dir);
+  return true;
+}
+
+fs::path default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return fs::path(xdg) / "tressrun";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "tressrun";
+  return fs::path("tressrun-data");
+}
+
+}  // namespace tr

@@ -1,0 +1,18 @@
+// The clock that components read. The application loop owns it and advances it; during a fixed
+// step `delta_time` is the fixed step, during a frame it is the frame's (scaled) duration.
+#pragma once
+
+namespace tr {
+
+struct Time {
+  double time = 0;                 // seconds since start, scaled; advanced by each fixed step
+  float delta_time = 0.02f;        // the time step of the phase being run
+  float fixed_delta_time = 0.02f;  // the fixed physics step
+  float frame_delta_time = 0;      // the scaled duration of the current frame
+  float unscaled_delta_time = 0;   // the real duration of the current frame
+  float time_scale = 1;            // 0 stops the fixed steps
+  long long fixed_step_count = 0;  // fixed steps run since start
+  long long frame_count = 0;
+};
+
+}  // namespace tr

@@ -1,0 +1,273 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/template.h"
+
+namespace tr {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  // Disable everything first so systems see every component leave before any is destroyed.
+  for (Transform* root : std::vector<Transform*>(roots_)) {
+    GameObject& g = root->game_object();
+    g.active_self_ = false;
+    g.refresh_activity();
+  }
+  for (auto& o : objects_)
+    for (auto& [type, s] : systems_)
+      s->on_object_removed(*o);
+  objects_.clear();
+  systems_.clear();
+}
+
+GameObject& Scene::add_object(std::unique_ptr<GameObject> object, Transform* parent) {
+  object->scene_index_ = objects_.size();
+  objects_.push_back(std::move(object));
+  GameObject& g = *objects_.back();
+  attach(g, parent);
+  return g;
+}
+
+GameObject& Scene::create_object(std::string name, Transform* parent) {
+  GameObject& g = add_object(std::make_unique<GameObject>(*this, std::move(name)), parent);
+  g.refresh_activity();
+  return g;
+}
+
+void Scene::attach(GameObject& g, Transform* parent) {
+  g.transform_.parent_ = parent;
+  if (parent)
+    parent->children_.push_back(&g.transform_);
+  else
+    roots_.push_back(&g.transform_);
+  lists_dirty_ = true;
+}
+
+void Scene::detach(GameObject& g) {
+  auto& siblings = g.transform_.parent_ ? g.transform_.parent_->children_ : roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &g.transform_), siblings.end());
+  g.transform_.parent_ = nullptr;
+  lists_dirty_ = true;
+}
+
+GameObject* Scene::instantiate(const TemplateRef& t, Transform* parent) {
+  if (!t) {
+    log_error("instantiate: empty template reference");
+    return nullptr;
+  }
+  return instantiate(*t.get(), parent);
+}
+
+GameObject* Scene::instantiate(const Template& t, Transform* parent) {
+  std::vector<ContentError> errors;
+  GameObject* root = TemplateBuilder(*this).build(t, parent, errors);
+  for (const auto& e : errors)
+    log_error(e.to_string());
+  return root;
+}
+
+void Scene::destroy(GameObject& object) {
+  if (object.marked_for_removal_) return;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->marked_for_removal_ = true;
+    for (Transform* c : g->transform_.children_)
+      stack.push_back(&c->game_object());
+  }
+  removal_queue_.emplace_back(&object);
+  lists_dirty_ = true;
+}
+
+void Scene::remove_now(GameObject& object) {
+  // Leave the hierarchy first: the subtree stops being active, so every component sees
+  // on_disable before anything is destroyed.
+  object.active_self_ = false;
+  object.refresh_activity();
+  std::vector<GameObject*> subtree{&object};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* c : subtree[i]->transform_.children_)
+      subtree.push_back(&c->game_object());
+  detach(object);
+  for (GameObject* g : subtree)
+    for (auto& [type, s] : systems_)
+      s->on_object_removed(*g);
+  // Children before parents, so no component outlives the object it hangs under.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* g = *it;
+    const size_t index = g->scene_index_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+    if (index + 1 != objects_.size()) {
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->scene_index_ = index;
+    }
+    objects_.pop_back();
+    owned->transform_.children_.clear();
+    owned.reset();
+  }
+  lists_dirty_ = true;
+}
+
+void Scene::end_frame() {
+  // Removal may mark more objects (a component's on_disable can destroy others).
+  while (!removal_queue_.empty()) {
+    std::vector<Ref<GameObject>> queue;
+    queue.swap(removal_queue_);
+    for (auto& ref : queue)
+      if (GameObject* g = ref.get()) remove_now(*g);
+  }
+}
+
+GameObject* Scene::find_with_tag(std::string_view tag) const {
+  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& g = t->game_object();
+    if (!g.active_in_hierarchy_) continue;
+    if (g.tag_ == tag && !g.marked_for_removal_) return &g;
+    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& g = t->game_object();
+    if (!g.active_in_hierarchy_) continue;
+    if (g.tag_ == tag && !g.marked_for_removal_) out.push_back(&g);
+    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+  }
+  return out;
+}
+
+GameObject* Scene::find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (Transform* root : roots_) {
+    if (root->game_object().name() != first) continue;
+    if (slash == std::string_view::npos) return &root->game_object();
+    if (Transform* t = root->find(path.substr(slash + 1))) return &t->game_object();
+  }
+  return nullptr;
+}
+
+void Scene::queue_start(Component& c) {
+  if (c.start_queued_ || c.started_) return;
+  c.start_queued_ = true;
+  start_queue_.push_back(&c);
+}
+
+void Scene::ensure_started(Component& c) {
+  if (c.started_ || !c.live_) return;
+  c.started_ = true;
+  c.start();
+}
+
+void Scene::run_starts() {
+  // Starts may instantiate objects whose components queue more starts: run until empty.
+  while (!start_queue_.empty()) {
+    std::vector<Component*> queue;
+    queue.swap(start_queue_);
+    for (Component* c : queue) {
+      c->start_queued_ = false;
+      if (c->owner_->marked_for_removal_) continue;
+      if (c->live_) ensure_started(*c);
+      // A component disabled before its start is queued again at its next on_enable.
+    }
+  }
+}
+
+void Scene::rebuild_lists() {
+  if (!lists_dirty_) return;
+  lists_dirty_ = false;
+  fixed_list_.clear();
+  update_list_.clear();
+  late_list_.clear();
+  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& g = t->game_object();
+    if (!g.active_in_hierarchy_ || g.marked_for_removal_) continue;
+    for (auto& c : g.components_) {
+      if (!c->live_) continue;
+      if (c->wants(Component::kFixedUpdate)) fixed_list_.push_back(c.get());
+      if (c->wants(Component::kUpdate)) update_list_.push_back(c.get());
+      if (c->wants(Component::kLateUpdate)) late_list_.push_back(c.get());
+    }
+    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+  }
+}
+
+template <class F>
+void Scene::walk(Component::Hook hook, std::vector<Component*>& list, F&& call) {
+  run_starts();
+  rebuild_lists();
+  walking_ = true;
+  // The list is not rebuilt while it is walked; objects made now join at the next phase.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->live_ || c->owner_->marked_for_removal_ || !c->wants(hook)) continue;
+    ensure_started(*c);
+    call(*c);
+  }
+  walking_ = false;
+}
+
+void Scene::fixed_step() {
+  walk(Component::kFixedUpdate, fixed_list_, [](Component& c) { c.fixed_update(); });
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i].second->after_fixed_update();
+}
+
+void Scene::frame_update() {
+  walk(Component::kUpdate, update_list_, [](Component& c) { c.update(); });
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i].second->after_update();
+  walk(Component::kLateUpdate, late_list_, [](Component& c) { c.late_update(); });
+}
+
+void Scene::move_to(GameObject& root_object, Scene& target) {
+  if (&target == this || root_object.transform_.parent_) return;
+  // Leave this scene's systems as if removed, then join the target's as if created there.
+  const bool active = root_object.active_self_;
+  root_object.active_self_ = false;
+  root_object.refresh_activity();
+  root_object.active_self_ = active;
+  std::vector<GameObject*> subtree{&root_object};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* c : subtree[i]->transform_.children_)
+      subtree.push_back(&c->game_object());
+  detach(root_object);
+  for (GameObject* g : subtree)
+    for (auto& [type, s] : systems_)
+      s->on_object_removed(*g);
+  for (GameObject* g : subtree) {
+    const size_t index = g->scene_index_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+    if (index + 1 != objects_.size()) {
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->scene_index_ = index;
+    }
+    objects_.pop_back();
+    owned->scene_ = &target;
+    owned->scene_index_ = target.objects_.size();
+    target.objects_.push_back(std::move(owned));
+  }
+  target.roots_.push_back(&root_object.transform_);
+  target.lists_dirty_ = true;
+  lists_dirty_ = true;
+  root_object.refresh_activity();
+}
+
+}  // namespace tr

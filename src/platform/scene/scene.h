@@ -1,0 +1,125 @@
+// Scene: owns the GameObjects of one loaded scene and runs their moments in the frame order
+//   fixed_step():  starts, fixed_update of every live component, then each system's
+//                  after_fixed_update (the physics step and its trigger events);
+//   frame_update(): starts, update, systems' after_update (animation pose), late_update;
+//   end_frame():   removes the objects marked during the frame, with their children.
+// Objects created while the scene is being walked get their first call in the next phase;
+// removed objects get no further calls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/game_object.h"
+
+namespace tr {
+
+class Engine;
+class Template;
+class TemplateRef;
+
+// A per-scene service that hooks into the frame (physics world, animation, renderer lists).
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void after_fixed_update() {}
+  virtual void after_update() {}
+  // Called before an object's components are destroyed (after their on_disable).
+  virtual void on_object_removed(GameObject&) {}
+};
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine, std::string name = "scene");
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+
+  // A new empty object, at the root or under `parent` (at the parent's origin).
+  GameObject& create_object(std::string name = "GameObject", Transform* parent = nullptr);
+  // Builds an object tree from a template; its placement is taken relative to `parent`.
+  // Returns nullptr (and logs) if the template cannot be built.
+  GameObject* instantiate(const Template& t, Transform* parent = nullptr);
+  GameObject* instantiate(const TemplateRef& t, Transform* parent = nullptr);
+  // Marks the object and its children for removal at the end of the frame.
+  void destroy(GameObject& object);
+
+  // Lookups see active objects only.
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  // A root object by name, or a path below one ("hud/win").
+  GameObject* find(std::string_view path) const;
+  template <class T>
+  std::vector<T*> find_components(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (Transform* root : roots_) {
+      auto part = root->game_object().get_components_in_children<T>(include_inactive);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+  const std::vector<Transform*>& roots() const { return roots_; }
+  size_t object_count() const { return objects_.size(); }
+
+  // The frame phases, in the order the application loop runs them.
+  void fixed_step();
+  void frame_update();
+  void end_frame();
+  bool walking() const { return walking_; }
+
+  // Runs start() on the component now if it is live and has not started.
+  void ensure_started(Component& c);
+
+  template <class T>
+  T& system() {
+    for (auto& [type, s] : systems_)
+      if (type == typeid(T)) return static_cast<T&>(*s);
+    systems_.emplace_back(typeid(T), std::make_unique<T>(*this));
+    return static_cast<T&>(*systems_.back().second);
+  }
+  template <class T>
+  T* find_system() const {
+    for (auto& [type, s] : systems_)
+      if (type == typeid(T)) return static_cast<T*>(s.get());
+    return nullptr;
+  }
+
+  // Moves a root object with its subtree into another scene, as for objects that survive a
+  // scene load. Its components see on_disable here and on_enable there.
+  void move_to(GameObject& root_object, Scene& target);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class TemplateBuilder;
+  friend class TemplateBuildPass;
+
+  GameObject& add_object(std::unique_ptr<GameObject> object, Transform* parent);
+  void attach(GameObject& object, Transform* parent);
+  void detach(GameObject& object);
+  void queue_start(Component& c);
+  void run_starts();
+  void rebuild_lists();
+  template <class F>
+  void walk(Component::Hook hook, std::vector<Component*>& list, F&& call);
+  void remove_now(GameObject& object);
+
+  Engine& engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in no particular order
+  std::vector<Transform*> roots_;                     // root order: the walking order
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  std::vector<Component*> fixed_list_, update_list_, late_list_;
+  std::vector<Component*> start_queue_;
+  std::vector<Ref<GameObject>> removal_queue_;
+  bool lists_dirty_ = true;
+  bool walking_ = false;
+};
+
+}  // namespace tr

@@ -1,0 +1,50 @@
+// The parsed form of a content file, shared by the parser and the builder. Private to the
+// scene module: nothing outside it sees JSON.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/math.h"
+
+namespace tr {
+
+struct ComponentDef {
+  std::string type;
+  bool enabled = true;
+  nlohmann::json fields;  // the component's entry, "type" and "enabled" included
+};
+
+// A change to a component inside an instance: "path:type" (path "" = the instance root).
+struct OverrideDef {
+  std::string path;
+  std::string type;
+  nlohmann::json fields;
+};
+
+struct NodeDef {
+  std::string path;  // where this node sits in its file, for messages
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position{0};
+  Vec3 rotation{0};  // Euler degrees
+  Vec3 scale{1};
+  bool has_name = false, has_tag = false, has_layer = false, has_active = false;
+  bool has_position = false, has_rotation = false, has_scale = false;
+  std::string instance;  // template name when the node is an instance of one
+  std::vector<ComponentDef> components;
+  std::vector<OverrideDef> overrides;
+  std::vector<NodeDef> children;
+};
+
+struct TemplateData {
+  bool is_scene = false;
+  std::string file;
+  std::vector<NodeDef> roots;
+};
+
+}  // namespace tr

@@ -1,0 +1,106 @@
+#include "platform/scene/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/game_object.h"
+
+namespace tr {
+
+void Transform::set_local_position(const Vec3& p) {
+  if (is_finite(p)) local_position_ = p;
+}
+void Transform::set_local_rotation(const Rotation& r) {
+  local_rotation_ = r;
+}
+void Transform::set_local_scale(const Vec3& s) {
+  if (is_finite(s)) local_scale_ = s;
+}
+
+Mat4 Transform::local_to_world() const {
+  Mat4 m = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_.quat()) *
+           glm::scale(Mat4(1), local_scale_);
+  return parent_ ? parent_->local_to_world() * m : m;
+}
+
+Mat4 Transform::world_to_local() const {
+  return glm::inverse(local_to_world());
+}
+
+Vec3 Transform::transform_point(const Vec3& local) const {
+  return Vec3(local_to_world() * Vec4(local, 1));
+}
+
+Vec3 Transform::inverse_transform_point(const Vec3& world) const {
+  return Vec3(world_to_local() * Vec4(world, 1));
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return local_position_;
+  return parent_->transform_point(local_position_);
+}
+
+Rotation Transform::rotation() const {
+  if (!parent_) return local_rotation_;
+  return parent_->rotation() * local_rotation_;
+}
+
+Vec3 Transform::lossy_scale() const {
+  if (!parent_) return local_scale_;
+  return parent_->lossy_scale() * local_scale_;
+}
+
+void Transform::set_position(const Vec3& p) {
+  if (!is_finite(p)) return;  // a NaN must never reach a transform
+  local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+}
+
+void Transform::set_rotation(const Rotation& r) {
+  local_rotation_ = parent_ ? parent_->rotation().inverse() * r : r;
+}
+
+void Transform::look_at(const Vec3& target, const Vec3& up) {
+  const Vec3 dir = target - position();
+  if (normalized_or_zero(dir) == Vec3(0)) return;
+  set_rotation(Rotation::look(dir, up));
+}
+
+bool Transform::is_child_of(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+bool Transform::set_parent(Transform* parent, bool keep_world) {
+  if (parent == parent_) return true;
+  if (parent && parent->is_child_of(*this)) return false;
+  return owner_.reparent(parent ? &parent->owner_ : nullptr, keep_world);
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty() && t) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      t = t->parent_;
+      continue;
+    }
+    const auto it = std::find_if(t->children_.begin(), t->children_.end(),
+                                 [&](Transform* c) { return c->owner_.name() == name; });
+    t = it == t->children_.end() ? nullptr : *it;
+  }
+  return const_cast<Transform*>(t);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_)
+    t = t->parent_;
+  return t;
+}
+
+}  // namespace tr

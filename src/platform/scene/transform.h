@@ -1,0 +1,82 @@
+// The placement of a GameObject: local position, rotation and scale relative to its parent,
+// and world getters and setters on top. Every GameObject has exactly one, owned by it; the
+// hierarchy (parent, ordered children) is kept here.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace tr {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& game_object() const { return owner_; }
+
+  // Local placement, relative to the parent.
+  const Vec3& local_position() const { return local_position_; }
+  const Rotation& local_rotation() const { return local_rotation_; }
+  const Vec3& local_scale() const { return local_scale_; }
+  void set_local_position(const Vec3& p);
+  void set_local_rotation(const Rotation& r);
+  void set_local_scale(const Vec3& s);
+  Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
+  void set_local_euler_angles(const Vec3& deg) { set_local_rotation(Rotation::euler(deg)); }
+
+  // World placement.
+  Vec3 position() const;
+  Rotation rotation() const;
+  Vec3 lossy_scale() const;
+  void set_position(const Vec3& p);
+  void set_rotation(const Rotation& r);
+  Vec3 euler_angles() const { return rotation().euler_angles(); }
+  void set_euler_angles(const Vec3& deg) { set_rotation(Rotation::euler(deg)); }
+  void translate(const Vec3& world_delta) { set_position(position() + world_delta); }
+
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+
+  // Turns the forward axis towards `target` with `up` as a hint. Looking at one's own position
+  // leaves the rotation as it is.
+  void look_at(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
+
+  Mat4 local_to_world() const;
+  Mat4 world_to_local() const;
+  Vec3 transform_point(const Vec3& local) const;
+  Vec3 inverse_transform_point(const Vec3& world) const;
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  int child_count() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const { return children_[index]; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Re-parents (nullptr = scene root). With keep_world the world placement is kept, otherwise
+  // the local one. Refused (returns false) if it would make a cycle.
+  bool set_parent(Transform* parent, bool keep_world = true);
+  bool is_child_of(const Transform& other) const;
+  // Finds a descendant by a slash-separated path of names ("model/hips").
+  Transform* find(std::string_view path) const;
+  Transform* root();
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class TemplateBuildPass;
+
+  GameObject& owner_;
+  Vec3 local_position_{0};
+  Rotation local_rotation_;
+  Vec3 local_scale_{1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace tr

@@ -1,0 +1,86 @@
+// Tag lookup, placement under parents and re-parenting.
+#include <gtest/gtest.h>
+
+#include "platform/scene/spinner.h"
+#include "support/test_engine.h"
+
+namespace tr {
+namespace {
+
+void expect_near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Hierarchy, TagLookupSeesActiveObjectsOnly) {
+  test::TestEngine t;
+  Scene scene(t.engine);
+  GameObject& holder = scene.create_object("holder");
+  GameObject& a = scene.create_object("a", &holder.transform());
+  GameObject& b = scene.create_object("b");
+  a.set_tag("Coin");
+  b.set_tag("Coin");
+  EXPECT_EQ(scene.find_all_with_tag("Coin").size(), 2u);
+  holder.set_active(false);  // a is now inactive through its parent
+  EXPECT_EQ(scene.find_with_tag("Coin"), &b);
+  b.set_active(false);
+  EXPECT_EQ(scene.find_with_tag("Coin"), nullptr);
+  EXPECT_TRUE(scene.find_all_with_tag("Coin").empty());
+}
+
+TEST(Hierarchy, ChildPlacementIsRelativeToTheParent) {
+  test::TestEngine t;
+  Scene scene(t.engine);
+  GameObject& parent = scene.create_object("p");
+  parent.transform().set_position(Vec3(10, 0, 0));
+  parent.transform().set_rotation(Rotation::Yaw(90));
+  parent.transform().set_local_scale(Vec3(2));
+  GameObject& child = scene.create_object("c", &parent.transform());
+  child.transform().set_local_position(Vec3(0, 0, 1));
+  // Yaw 90 turns local +z to world +x, scaled by 2.
+  expect_near(child.transform().position(), Vec3(12, 0, 0));
+  child.transform().set_position(Vec3(10, 4, 0));
+  expect_near(child.transform().local_position(), Vec3(0, 2, 0));
+  expect_near(child.transform().forward(), Vec3(1, 0, 0));
+}
+
+TEST(Hierarchy, ReparentKeepsWorldPlacementOrLocalAsAsked) {
+  test::TestEngine t;
+  Scene scene(t.engine);
+  GameObject& camera = scene.create_object("camera");
+  camera.transform().set_position(Vec3(0, 5, -8));
+  GameObject& coin = scene.create_object("coin");
+  coin.transform().set_position(Vec3(1, 2, 3));
+
+  ASSERT_TRUE(coin.transform().set_parent(&camera.transform(), true));
+  expect_near(coin.transform().position(), Vec3(1, 2, 3));
+  expect_near(coin.transform().local_position(), Vec3(1, -3, 11));
+  camera.transform().translate(Vec3(0, 0, 1));
+  expect_near(coin.transform().position(), Vec3(1, 2, 4));  // travels with the camera
+
+  GameObject& other = scene.create_object("other");
+  other.transform().set_position(Vec3(100, 0, 0));
+  ASSERT_TRUE(coin.transform().set_parent(&other.transform(), false));
+  expect_near(coin.transform().position(), Vec3(101, -3, 11));    // local kept
+  EXPECT_FALSE(other.transform().set_parent(&coin.transform()));  // would be a cycle
+}
+
+TEST(Hierarchy, FindByPathAndComponentsInChildrenSkipInactive) {
+  test::TestEngine t;
+  Scene scene(t.engine);
+  GameObject& root = scene.create_object("runner");
+  GameObject& model = scene.create_object("model", &root.transform());
+  GameObject& hips = scene.create_object("hips", &model.transform());
+  hips.add_component<Spinner>();
+  model.add_component<Spinner>();
+  EXPECT_EQ(scene.find("runner/model/hips"), &hips);
+  EXPECT_EQ(root.transform().find("model/hips"), &hips.transform());
+  EXPECT_EQ(root.get_components_in_children<Spinner>().size(), 2u);
+  hips.set_active(false);
+  EXPECT_EQ(root.get_components_in_children<Spinner>().size(), 1u);
+  EXPECT_EQ(root.get_components_in_children<Spinner>(true).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tr

@@ -1,0 +1,26 @@
+// A headless engine for tests: platform components registered, content from text, and helpers
+// to step a scene as the application loop would.
+#pragma once
+
+#include <string>
+
+#include "platform/app/engine.h"
+#include "platform/app/platform_components.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
+
+namespace tr::test {
+
+class TestEngine {
+ public:
+  TestEngine() { register_platform_components(engine.registry()); }
+
+  // Adds a template from JSON text; fails the test on content errors.
+  const Template& add_template(const std::string& name, const std::string& json);
+  // Runs n fixed steps, each followed by a frame of one step's length.
+  void step(Scene& scene, int n = 1);
+
+  Engine engine;
+};
+
+}  // namespace tr::test
