@@ -19,6 +19,7 @@ class Engine;
 class Collider;
 class FieldVisitor;
 class ContentErrors;
+class DebugDraw;
 
 class Component {
  public:
@@ -52,6 +53,8 @@ class Component {
   virtual void on_trigger_enter(Collider& other);
   virtual void on_trigger_stay(Collider& other);
   virtual void on_trigger_exit(Collider& other);
+  // Draws design-time helpers (only while the debug overlay is shown).
+  virtual void on_debug_draw(DebugDraw&) {}
 
   enum Hook : std::uint8_t {
     kFixedUpdate = 1,

@@ -1,0 +1,38 @@
+// Camera: a perspective view of the scene. The camera tagged "MainCamera" is the one drawn.
+// Screen points are pixels of the game view (origin bottom-left), as touch positions are.
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/physics/raycast.h"
+#include "platform/scene/component.h"
+
+namespace tr {
+
+enum class RenderingPath { forward = 0, vertex_lit = 1, deferred = 2 };
+enum class DepthTextureMode { none = 0, depth = 1 };
+
+class Camera : public Component {
+ public:
+  float field_of_view = 60;  // vertical, degrees
+  float near_clip = 0.3f;
+  float far_clip = 400;
+  ColorRGBA clear_color{0, 0.53f, 1, 1};
+  // The path asked for; the renderer draws forward whatever is asked and reports it here.
+  int rendering_path = 0;
+  int depth_texture_mode = 0;
+
+  void visit_fields(FieldVisitor& v) override;
+  void validate(ContentErrors& errors) const override;
+
+  RenderingPath actual_rendering_path() const;
+  // The view size in pixels; defaults to the game view of the application services.
+  Vec2 viewport_size() const;
+  Mat4 view_matrix() const;
+  Mat4 projection_matrix() const;
+  // The ray from the camera through screen pixel (x, y); z is ignored.
+  Ray screen_point_to_ray(const Vec3& screen_point) const;
+  // Where a world point lands on screen, in pixels (z: distance along the view).
+  Vec3 world_to_screen_point(const Vec3& world) const;
+};
+
+}  // namespace tr

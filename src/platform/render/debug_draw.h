@@ -1,0 +1,43 @@
+// Debug drawing of lines and wire spheres for design-time overlays. Components draw into the
+// scene's list from their debug hook; the renderer shows the list in an overlay that F1
+// toggles, and clears it every frame. Headless runs keep the list for tests.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace tr {
+
+class DebugDraw {
+ public:
+  struct Line {
+    Vec3 a, b;
+    ColorRGBA color;
+  };
+  struct Sphere {
+    Vec3 center;
+    float radius;
+    ColorRGBA color;
+  };
+
+  void set_color(const ColorRGBA& c) { color_ = c; }
+  const ColorRGBA& color() const { return color_; }
+  void line(const Vec3& a, const Vec3& b) { lines_.push_back({a, b, color_}); }
+  void wire_sphere(const Vec3& center, float radius) {
+    spheres_.push_back({center, radius, color_});
+  }
+  void clear() {
+    lines_.clear();
+    spheres_.clear();
+  }
+  const std::vector<Line>& lines() const { return lines_; }
+  const std::vector<Sphere>& spheres() const { return spheres_; }
+
+ private:
+  ColorRGBA color_{1, 1, 1, 1};
+  std::vector<Line> lines_;
+  std::vector<Sphere> spheres_;
+};
+
+}  // namespace tr
