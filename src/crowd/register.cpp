@@ -4,7 +4,7 @@
 
 namespace tr {
 
-void register_game_components(ComponentRegistry& registry) {
+void register_crowd_components(ComponentRegistry& registry) {
   (void)registry;
 }
 

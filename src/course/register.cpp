@@ -1,0 +1,11 @@
+#include "common/game_components.h"
+
+#include "platform/scene/registry.h"
+
+namespace tr {
+
+void register_course_components(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace tr

@@ -1,0 +1,108 @@
+// GameManager: the hub of the game scene, on the object tagged "GM". Owns the touch control
+// set, builds each level, starts and ends each attempt, drives the HUD and the win and lose
+// screens, holds the level number and the coin counters, and turns finger drags into steering.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/ref.h"
+
+namespace tr {
+
+class NewControls;
+class player;
+class Text;
+class ParticleSystem;
+class Material;
+class CoinManager;
+class CallbackContext;
+
+class GameManager : public Component {
+ public:
+  GameManager();
+  ~GameManager() override;
+
+  bool stoprandom = false;
+  Ref<player> PL;
+  LayerMask GroundMasklayers;
+  int Money = 0;
+  int CurLevelMoney = 0;
+  int IndLevel = 0;
+  std::vector<TemplateRef> Levels;
+  Ref<GameObject> CurLevel;
+  Vec3 startposition{0};
+  Ref<Text> LevelLabel;
+  Ref<GameObject> ProgressBarBack;
+  Ref<GameObject> ProgressBarForward;
+  Ref<GameObject> ProgressBarLine;
+  Ref<GameObject> CoinLabel;
+  Ref<GameObject> CoinImage;
+  Ref<GameObject> CoinBack;
+  std::vector<Ref<GameObject>> Win;
+  std::vector<Ref<GameObject>> Lost;
+  Ref<GameObject> CanvasHand;
+  Ref<GameObject> CanvasArrow;
+  bool touch = false;
+  Ref<GameObject> Cam;
+  Ref<GameObject> Afroboss;
+  float timetonext = 50;
+  bool next = false;
+  bool clicktonext = false;
+  Ref<Text> endtext;
+  Ref<Text> Timer;
+  float timer = 0;
+  TemplateRef _Start;
+  TemplateRef _Finish;
+  Ref<ParticleSystem> _FinishSpray1;
+  Ref<ParticleSystem> _FinishSpray2;
+  std::vector<TemplateRef> _Roads;
+  int RoadsNum = 6;
+  std::shared_ptr<Material> Sky;
+  std::shared_ptr<Material> Road;
+  std::shared_ptr<Material> RoadFast;
+  Ref<CoinManager> CM;
+  int ccid_color = 0;
+  int ccid_levels = 0;
+
+  void visit_fields(FieldVisitor& v) override;
+  void awake() override;
+  void on_enable() override;
+  void on_disable() override;
+  void start() override;
+  void fixed_update() override;
+
+  void StartTouch(const CallbackContext& context);
+  void EndTouch(const CallbackContext& context);
+  void startlevel();
+  void clicktonexttrue() { clicktonext = true; }
+  void nextfalse() { next = false; }
+  void createlevel();
+  void firstcreatelevel();
+
+  NewControls& controls() { return *newControls; }
+  // The colour theme (0-2) applied by the last level build.
+  int theme() const { return theme_; }
+
+ private:
+  void hide_hud();
+  void choose_theme();
+  void place_level();
+  void share_balm();
+  bool ground_hit(Vec3& point);
+  void steer();
+
+  std::unique_ptr<NewControls> newControls;
+  Vec3 starttouch{0};
+  Vec3 plstarttouch{0};
+  Vec3 startlen{0};
+  Vec3 preplpos{0};
+  float timertonext = 0;
+  int theme_ = 0;
+};
+
+}  // namespace tr

@@ -1,0 +1,39 @@
+// hair: the runner's hair chain on the object tagged "RootHair". Each physics step it smooths
+// the shown length towards the target, adds a decaying wobble and pulls every segment towards
+// a point one spacing beyond the previous one; FixHair lays the chain out straight.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "runner/hairsigment.h"
+
+namespace tr {
+
+class player;
+
+class hair : public Component {
+ public:
+  std::vector<Ref<hairsigment>> hairbone;
+  float length = 0.1f;         // shown length: the segment spacing
+  float lengthcurrent = 0.1f;  // target length, kept in 0..1.6
+  float stiffness = 0.75f;
+  float a = 1;          // profile divisor, never 0
+  float b = 0;          // profile phase (radians)
+  float c = 1;          // profile factor of x scale relative to y
+  float hairbouns = 0;  // wobble amplitude
+  Ref<player> PL;
+
+  void visit_fields(FieldVisitor& v) override;
+  void validate(ContentErrors& errors) const override;
+  void start() override;
+  void fixed_update() override;
+
+  void FixHair(float len);
+
+ private:
+  void apply_profile(int k);
+};
+
+}  // namespace tr
