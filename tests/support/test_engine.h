@@ -1,9 +1,10 @@
-// A headless engine for tests: platform components registered, content from text, and helpers
+// A headless engine for tests: platform and game components registered, content from text, and helpers
 // to step a scene as the application loop would.
 #pragma once
 
 #include <string>
 
+#include "common/game_components.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/scene/scene.h"
@@ -13,7 +14,10 @@ namespace tr::test {
 
 class TestEngine {
  public:
-  TestEngine() { register_platform_components(engine.registry()); }
+  TestEngine() {
+    register_platform_components(engine.registry());
+    register_game_components(engine.registry());
+  }
 
   // Adds a template from JSON text; fails the test on content errors.
   const Template& add_template(const std::string& name, const std::string& json);
