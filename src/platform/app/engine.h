@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/services.h"
@@ -50,6 +51,14 @@ class Engine {
   void set_services(std::unique_ptr<AppServices> services) { services_ = std::move(services); }
   SceneManager& scenes() { return *scenes_; }
 
+  // Notes something that happened in this step ("cut", "coin_counted") for traces and tools.
+  void note(std::string event) {
+    if (notes_enabled_) notes_.push_back(std::move(event));
+  }
+  void enable_notes(bool on) { notes_enabled_ = on; }
+  // The notes since the last call, oldest first.
+  std::vector<std::string> take_notes() { return std::exchange(notes_, {}); }
+
   // One fixed step of `scene` with the clock advanced: components see the step's time.
   void run_fixed_step(Scene& scene);
   // One frame's update phase (update, animation pose, late update) and end-of-frame removal.
@@ -65,6 +74,8 @@ class Engine {
   MaterialLibrary materials_;
   std::unique_ptr<AppServices> services_;
   std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::string> notes_;
+  bool notes_enabled_ = false;
 };
 
 }  // namespace tr
