@@ -15,8 +15,10 @@ void AutoDestroy::validate(ContentErrors& errors) const {
 }
 
 void AutoDestroy::update() {
+  // The tolerance absorbs the rounding of a clock summed from frame times: 5 steps of 0.02 s
+  // make 0.1 s.
   elapsed_ += engine().time().delta_time;
-  if (elapsed_ >= seconds) scene().destroy(game_object());
+  if (elapsed_ + 1e-4f >= seconds) scene().destroy(game_object());
 }
 
 }  // namespace tr

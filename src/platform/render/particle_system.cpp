@@ -93,6 +93,7 @@ void ParticleSystem::advance_play_time(float dt) {
 
 void ParticleSystem::emit(int count, float age) {
   if (!(age < lifetime)) return;  // would already be gone
+  age = std::max(age, 0.0f);
   const float cos_spread = std::cos(spread_degrees * kPi / 180);
   const Transform& t = transform();
   const Rotation rotation = world_space ? t.rotation() : Rotation();
@@ -141,8 +142,9 @@ void ParticleSystem::simulate(float dt) {
   }
   if (seen_play_count_ == 0) return;  // never played
 
-  // Emission runs from the play until now, the stop, or the end of a single play.
-  float end = play_time_;
+  // Emission runs from the play until now, the stop, or the end of a single play. The clock is
+  // summed from frame times, so allow for its rounding: 10 frames of 0.02 s make 0.2 s.
+  float end = play_time_ + 1e-4f;
   if (stop_time_ >= 0) end = std::min(end, stop_time_);
   if (!looping) end = std::min(end, duration);
   if (rate > 0) {
