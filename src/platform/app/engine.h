@@ -1,6 +1,7 @@
 // Engine: the process-wide services every scene and component reaches through
 // `component.engine()`: the clock, the shared random generator, the key-value store, content
-// libraries, the component registry, application services and the scene manager.
+// libraries, the component registry, application services, the social and statistics
+// services, and the scene manager.
 // One per process (tests make their own); it outlives every scene.
 #pragma once
 
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/event_log.h"
 #include "platform/app/services.h"
+#include "platform/app/social.h"
 #include "platform/core/kv_store.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -49,6 +52,10 @@ class Engine {
   AppServices& services() { return *services_; }
   void set_services(std::unique_ptr<AppServices> services) { services_ = std::move(services); }
   SceneManager& scenes() { return *scenes_; }
+  // Local social and statistics services; their events go to `events()`.
+  SocialService& social() { return social_; }
+  StatisticsService& statistics() { return statistics_; }
+  EventLog& events() { return events_; }
 
   // One fixed step of `scene` with the clock advanced: components see the step's time.
   void run_fixed_step(Scene& scene);
@@ -64,6 +71,9 @@ class Engine {
   TemplateLibrary templates_;
   MaterialLibrary materials_;
   std::unique_ptr<AppServices> services_;
+  EventLog events_;
+  SocialService social_{events_};
+  StatisticsService statistics_{events_};
   std::unique_ptr<SceneManager> scenes_;
 };
 
