@@ -23,7 +23,6 @@ void fps::fixed_update() {
 
 void fps::update() {
   if (timer <= 30) return;
-  // In float, as the clock gives it: a frame of 1/60 s reads 60, not 59.
   const float seconds = engine().time().unscaled_delta_time;
   const float rate = seconds > 0 ? 1.0f / seconds : 0.0f;
   // A frame too short to measure (zero length, or a rate beyond an int) has no rate to show:
