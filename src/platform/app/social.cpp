@@ -9,8 +9,9 @@
 namespace tr {
 
 namespace {
-void record(EventLog& log, const char* service, const char* event, nlohmann::json extra = {}) {
-  nlohmann::json line = {{"service", service}, {"event", event}};
+void record(EventLog& log, const char* service, const char* event,
+            nlohmann::ordered_json extra = {}) {
+  nlohmann::ordered_json line = {{"service", service}, {"event", event}};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   line["time_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
   if (extra.is_object()) line.update(extra);
