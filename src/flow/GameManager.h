@@ -84,7 +84,6 @@ class GameManager : public Component {
   void createlevel();
   void firstcreatelevel();
 
-  NewControls& controls() { return *newControls; }
   // The colour theme (0-2) applied by the last level build.
   int theme() const { return theme_; }
 
@@ -93,10 +92,10 @@ class GameManager : public Component {
   void choose_theme();
   void place_level();
   void share_balm();
+  Vec2 touch_position() const;
   bool ground_hit(Vec3& point);
   void steer();
 
-  std::unique_ptr<NewControls> newControls;
   Vec3 starttouch{0};
   Vec3 plstarttouch{0};
   Vec3 startlen{0};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/event_log.h"
@@ -57,6 +58,14 @@ class Engine {
   StatisticsService& statistics() { return statistics_; }
   EventLog& events() { return events_; }
 
+  // Notes something that happened in this step ("cut", "coin_counted") for traces and tools.
+  void note(std::string event) {
+    if (notes_enabled_) notes_.push_back(std::move(event));
+  }
+  void enable_notes(bool on) { notes_enabled_ = on; }
+  // The notes since the last call, oldest first.
+  std::vector<std::string> take_notes() { return std::exchange(notes_, {}); }
+
   // One fixed step of `scene` with the clock advanced: components see the step's time.
   void run_fixed_step(Scene& scene);
   // One frame's update phase (update, animation pose, late update) and end-of-frame removal.
@@ -75,6 +84,8 @@ class Engine {
   SocialService social_{events_};
   StatisticsService statistics_{events_};
   std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::string> notes_;
+  bool notes_enabled_ = false;
 };
 
 }  // namespace tr

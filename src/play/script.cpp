@@ -1,0 +1,86 @@
+#include "play/script.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace tr {
+
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;)
+    words.push_back(w);
+  return words;
+}
+
+bool parse_float(const std::string& s, float& out) {
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+ScriptParseResult parse_script(const std::string& text) {
+  ScriptParseResult result;
+  std::istringstream in(text);
+  std::string line;
+  long long previous_step = -1;
+  for (int line_no = 1; std::getline(in, line); ++line_no) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const auto words = split(line);
+    auto fail = [&](const std::string& why) {
+      result.events.clear();
+      result.error = "line " + std::to_string(line_no) + ": " + why + ": \"" + line + "\"";
+      return result;
+    };
+    ScriptEvent e;
+    const auto [ptr, ec] =
+        std::from_chars(words[0].data(), words[0].data() + words[0].size(), e.step);
+    if (ec != std::errc() || ptr != words[0].data() + words[0].size() || e.step < 0)
+      return fail("expected a step number first");
+    if (e.step < previous_step) return fail("steps must not go backwards");
+    previous_step = e.step;
+    if (words.size() < 2) return fail("expected down, move, up or click after the step");
+    const std::string& kind = words[1];
+    if (kind == "down" || kind == "move") {
+      e.kind = kind == "down" ? ScriptEvent::down : ScriptEvent::move;
+      if (words.size() != 4 || !parse_float(words[2], e.position.x) ||
+          !parse_float(words[3], e.position.y))
+        return fail("expected '" + kind + " X Y' with two numbers");
+    } else if (kind == "up") {
+      e.kind = ScriptEvent::up;
+      if (words.size() != 2) return fail("'up' takes nothing after it");
+    } else if (kind == "click") {
+      e.kind = ScriptEvent::click;
+      if (words.size() != 3) return fail("expected 'click NAME'");
+      e.name = words[2];
+    } else {
+      return fail("unknown event \"" + kind + "\"");
+    }
+    result.events.push_back(std::move(e));
+  }
+  return result;
+}
+
+std::string format_script_event(const ScriptEvent& e) {
+  char buf[96];
+  switch (e.kind) {
+    case ScriptEvent::down:
+    case ScriptEvent::move:
+      std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g", e.step,
+                    e.kind == ScriptEvent::down ? "down" : "move", e.position.x, e.position.y);
+      return buf;
+    case ScriptEvent::up:
+      return std::to_string(e.step) + " up";
+    case ScriptEvent::click:
+      return std::to_string(e.step) + " click " + e.name;
+  }
+  return {};
+}
+
+}  // namespace tr

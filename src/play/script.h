@@ -1,0 +1,35 @@
+// Scripted input: one touch event a line, applied before the fixed step with that index
+// (counted from 0 since the game scene started). The same format is written by --record.
+//   STEP down X Y    the primary touch goes down at game-view pixel (X, Y), origin bottom-left
+//   STEP move X Y    it moves there
+//   STEP up          it is lifted
+//   STEP click NAME  the UI button whose object is named NAME is tapped (down and up on it)
+// Blank lines and lines starting with # are ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace tr {
+
+struct ScriptEvent {
+  enum Kind { down, move, up, click };
+  long long step = 0;
+  Kind kind = down;
+  Vec2 position{0};
+  std::string name;  // for click
+};
+
+struct ScriptParseResult {
+  std::vector<ScriptEvent> events;  // in file order, which is step order
+  std::string error;                // "line N: ..." when the text is malformed
+  bool ok() const { return error.empty(); }
+};
+
+ScriptParseResult parse_script(const std::string& text);
+std::string format_script_event(const ScriptEvent& e);
+
+}  // namespace tr

@@ -1,0 +1,61 @@
+#include "play/script.h"
+
+#include <gtest/gtest.h>
+
+namespace tr {
+namespace {
+
+TEST(Script, ParsesEveryEventKindAndSkipsCommentsAndBlanks) {
+  const auto r = parse_script(
+      "# a straight run\n"
+      "\n"
+      "0 down 360 400\r\n"
+      "  12 move 380.5 400\n"
+      "12 up\n"
+      "300 click NextButton\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.events.size(), 4u);
+  EXPECT_EQ(r.events[0].kind, ScriptEvent::down);
+  EXPECT_EQ(r.events[0].step, 0);
+  EXPECT_FLOAT_EQ(r.events[1].position.x, 380.5f);
+  EXPECT_EQ(r.events[2].kind, ScriptEvent::up);
+  EXPECT_EQ(r.events[3].name, "NextButton");
+  // Formatting and parsing again gives the same events (what --record relies on).
+  std::string text;
+  for (const auto& e : r.events)
+    text += format_script_event(e) + "\n";
+  const auto again = parse_script(text);
+  ASSERT_TRUE(again.ok());
+  ASSERT_EQ(again.events.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(again.events[i].step, r.events[i].step);
+    EXPECT_EQ(again.events[i].kind, r.events[i].kind);
+    EXPECT_EQ(again.events[i].position, r.events[i].position);
+    EXPECT_EQ(again.events[i].name, r.events[i].name);
+  }
+}
+
+TEST(Script, MalformedLinesNameTheirLineNumber) {
+  const struct {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"0 down 1 2\nx down 1 2\n", "line 2:"},
+      {"0 down 1\n", "line 1:"},
+      {"# c\n5 jump\n", "line 2:"},
+      {"0 up now\n", "line 1:"},
+      {"3 up\n2 up\n", "line 2:"},
+      {"-1 up\n", "line 1:"},
+      {"0 move nan 3\n", "line 1:"},
+      {"0 click\n", "line 1:"},
+  };
+  for (const auto& c : cases) {
+    const auto r = parse_script(c.text);
+    EXPECT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error.rfind(c.line, 0), 0u) << r.error;
+    EXPECT_TRUE(r.events.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tr
