@@ -1,6 +1,7 @@
 #include "support/game_fixture.h"
 
 #include "common/tags.h"
+#include "platform/physics/collider.h"
 
 namespace tr::test {
 
@@ -62,9 +63,15 @@ GameFixture::GameFixture(int authored_levels, int road_templates, int roads_num)
   runner->stickman = Ref<Transform>(&model.transform());
   runner->speed = 0.2f;
 
+  GameObject& ground = scene.create_object("ground");
+  ground.set_layer(8);
+  ground.transform().set_position(Vec3(0, -0.5f, 0));
+  ground.add_component<BoxCollider>().size = Vec3(200, 1, 2000);
+
   GameObject& cam = scene.create_object("camera");
   cam.set_tag(tags::MainCamera);
   cam.transform().set_position(Vec3(0, 5, -8));
+  cam.transform().set_rotation(Rotation::euler(30, 0, 0));
   cam.add_component<Camera>();
   rig = &cam.add_component<campos>();
   rig->target = Ref<Transform>(&body.transform());
@@ -109,6 +116,7 @@ GameFixture::GameFixture(int authored_levels, int road_templates, int roads_num)
     gm->_Roads.emplace_back(e.templates().find("road" + std::to_string(i)));
   gm->RoadsNum = roads_num;
   gm->timetonext = 50;
+  gm->GroundMasklayers = LayerMask::of(8);
 }
 
 GameObject& GameFixture::add_coin() {
