@@ -7,12 +7,12 @@
 
 #include "app/command_line.h"
 #include "common/game_components.h"
-#include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/log.h"
+#include "play/run_game.h"
 
 namespace fs = std::filesystem;
 
@@ -74,15 +74,9 @@ int main(int argc, char** argv) {
   if (!engine.scenes().load_now(first)) return 2;
 
   tr::HeadlessBackend headless;
-  tr::Backend& backend = headless;
-  tr::Application app(engine, backend);
-  long long steps_run = 0;
-  app.after_fixed_step = [&](tr::Scene&, long long) { ++steps_run; };
-  app.should_stop = [&] { return opt.steps && steps_run >= *opt.steps; };
-  if (!opt.headless && !opt.steps) {
-    std::fprintf(stderr, "tressrun: no window back-end yet; use --headless --steps N\n");
+  if (!opt.headless) {
+    std::fprintf(stderr, "tressrun: no window back-end yet; use --headless\n");
     return 1;
   }
-  app.run();
-  return 0;
+  return tr::run_game(engine, headless, opt);
 }
