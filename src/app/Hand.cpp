@@ -26,11 +26,13 @@ float Hand::sway_x(int width, double seconds) {
 void Hand::fixed_update() {
   if (!hand) return;  // the image was removed with its canvas
   const float x = sway_x(engine().services().screen_width(), engine().time().time);
-  // The layout puts the pivot at the parent's anchor point plus the anchored position, so the
-  // pivot lands on pixel column x when the offset is measured from that anchor point.
-  Transform* parent = hand->transform().parent();
-  const UIRect* parent_rect = parent ? parent->game_object().get_component<UIRect>() : nullptr;
-  const Rect area = parent_rect ? parent_rect->screen_rect() : Rect{};
+  // The layout puts the pivot at the anchor point inside the nearest rectangle above plus the
+  // anchored position, so the pivot lands on pixel column x when the offset is measured from
+  // that anchor point.
+  const UIRect* outer = nullptr;
+  for (Transform* t = hand->transform().parent(); t && !outer; t = t->parent())
+    outer = t->game_object().get_component<UIRect>();
+  const Rect area = outer ? outer->screen_rect() : Rect{};
   const float anchor_x = area.min.x + (hand->anchor_min.x +
                                        (hand->anchor_max.x - hand->anchor_min.x) * hand->pivot.x) *
                                           area.size().x;

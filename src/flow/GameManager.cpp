@@ -7,11 +7,13 @@
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "crowd/CoinManager.h"
+#include "crowd/stickman.h"
+#include "flow/NewControls.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/camera.h"
-#include "platform/core/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
@@ -81,19 +83,35 @@ void GameManager::visit_fields(FieldVisitor& v) {
   v.field("ccid_levels", ccid_levels);
 }
 
-void GameManager::awake() {}
-void GameManager::on_enable() {}
-void GameManager::on_disable() {}
+void GameManager::awake() {
+  std::string error;
+  newControls = NewControls::create(engine().input(), error);
+  if (!newControls) log_error(error);
+}
+
+void GameManager::on_enable() {
+  if (newControls) newControls->Enable();
+}
+
+void GameManager::on_disable() {
+  if (newControls) newControls->Disable();
+}
 
 void GameManager::start() {
   KeyValueStore& store = engine().store();
   IndLevel = store.get_int("IndLevel", 0);
   if (IndLevel < 0) {
     // A negative level is a damaged save, not a level: play from the first one.
-    log_warning("the saved level number " + std::to_string(IndLevel) + " is negative; starting at level 1");
+    log_warning("the saved level number " + std::to_string(IndLevel) +
+                " is negative; starting at level 1");
     IndLevel = 0;
   }
   firstcreatelevel();
+  if (newControls) {
+    InputAction& press = newControls->Touch().Touchpress();
+    press.started.subscribe([this](const CallbackContext& c) { StartTouch(c); }, this);
+    press.canceled.subscribe([this](const CallbackContext&) { touch = false; }, this);
+  }
   startlen = Cam->transform().position() - PL->transform().position();
 }
 
@@ -146,7 +164,8 @@ void GameManager::fixed_update() {
       hide_hud();
       if (_FinishSpray1) _FinishSpray1->stop();
       if (_FinishSpray2) _FinishSpray2->stop();
-      for (auto& o : Win) set_active(o, true);
+      for (auto& o : Win)
+        set_active(o, true);
       for (GameObject* coin : scene().find_all_with_tag(tags::Coin)) {
         scene().destroy(*coin);
         Money += 1;
@@ -166,7 +185,8 @@ void GameManager::fixed_update() {
       const float span = zb + 23.5f;
       // A boss standing exactly at the start line would divide by zero: the bar is then full
       // once the runner reaches it.
-      const float p = span != 0 ? clamp((zr + 23.5f) / span, 0.0f, 1.0f) : (zr + 23.5f >= 0 ? 1.0f : 0.0f);
+      const float p =
+          span != 0 ? clamp((zr + 23.5f) / span, 0.0f, 1.0f) : (zr + 23.5f >= 0 ? 1.0f : 0.0f);
       set_ui_scale(ProgressBarLine, Vec3(p, 1, 1));
     }
   }
@@ -174,6 +194,12 @@ void GameManager::fixed_update() {
   if (PL->roothair->lengthcurrent == 0 && !PL->dead) {
     PL->spinmode = Dead;
     timertonext = 0;
+    if (CurLevel) {
+      for (stickman* s : CurLevel->get_components_in_children<stickman>()) {
+        if (s->anim) s->anim->set_bool("dance", true);
+        s->dance = true;
+      }
+    }
   }
   // 4. Elapsed-time label.
   if (Timer) Timer->set_text(float_text(std::floor(timer) / 10.0f));
@@ -182,15 +208,19 @@ void GameManager::fixed_update() {
     timertonext += 1;
     if (timertonext == 80) {
       hide_hud();
-      for (auto& o : Lost) set_active(o, true);
-      for (GameObject* coin : scene().find_all_with_tag(tags::Coin)) scene().destroy(*coin);
+      for (auto& o : Lost)
+        set_active(o, true);
+      for (GameObject* coin : scene().find_all_with_tag(tags::Coin))
+        scene().destroy(*coin);
     }
   }
   // 6. Steering.
   steer();
 }
 
-Vec2 GameManager::touch_position() const { return Vec2(0); }
+Vec2 GameManager::touch_position() const {
+  return newControls ? newControls->Touch().Touchposition().read_value<Vec2>() : Vec2(0);
+}
 
 bool GameManager::ground_hit(Vec3& point) {
   const Vec2 pos = touch_position();

@@ -84,6 +84,7 @@ class GameManager : public Component {
   void createlevel();
   void firstcreatelevel();
 
+  NewControls* controls() const { return newControls.get(); }
   // The colour theme (0-2) applied by the last level build.
   int theme() const { return theme_; }
 
@@ -96,6 +97,7 @@ class GameManager : public Component {
   bool ground_hit(Vec3& point);
   void steer();
 
+  std::unique_ptr<NewControls> newControls;
   Vec3 starttouch{0};
   Vec3 plstarttouch{0};
   Vec3 startlen{0};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/spinmode.h"
+#include "course/balzam.h"
 #include "crowd/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/anim/animator.h"
@@ -45,7 +46,9 @@ void set_active(const Ref<GameObject>& object, bool active) {
   if (object) object->set_active(active);
 }
 
-std::string level_text(int index) { return "Level " + std::to_string(index + 1); }
+std::string level_text(int index) {
+  return "Level " + std::to_string(index + 1);
+}
 
 }  // namespace
 
@@ -95,7 +98,8 @@ void GameManager::place_level() {
   for (int k = 0; count > 0 && k < RoadsNum; ++k) {
     int w = random.range(0, count);
     // With a single template there is no other choice: repeating it beats drawing forever.
-    while (count > 1 && w == previous) w = random.range(0, count);
+    while (count > 1 && w == previous)
+      w = random.range(0, count);
     previous = w;
     if (k > 0) z += kSectionSpacing;
     if (GameObject* section = s.instantiate(_Roads[static_cast<size_t>(w)], &root.transform()))
@@ -109,6 +113,11 @@ void GameManager::place_level() {
 
 void GameManager::share_balm() {
   if (!CurLevel) return;
+  const auto balms = CurLevel->get_components_in_children<balzam>();
+  if (balms.empty()) return;
+  const float each = 1.6f / static_cast<float>(balms.size());
+  for (balzam* b : balms)
+    b->adds = each;
 }
 
 void GameManager::createlevel() {
@@ -172,8 +181,10 @@ void GameManager::createlevel() {
   for (const Ref<GameObject>* o : {&CanvasHand, &CanvasArrow, &ProgressBarBack, &ProgressBarForward,
                                    &ProgressBarLine, &CoinImage, &CoinLabel, &CoinBack})
     set_active(*o, true);
-  for (auto& o : Win) set_active(o, false);
-  for (auto& o : Lost) set_active(o, false);
+  for (auto& o : Win)
+    set_active(o, false);
+  for (auto& o : Lost)
+    set_active(o, false);
   if (ProgressBarLine) ProgressBarLine->transform().set_local_scale(Vec3(0, 1, 1));
   if (LevelLabel) {
     LevelLabel->game_object().set_active(true);

@@ -25,6 +25,8 @@ namespace tr {
 
 class Scene;
 class SceneManager;
+class InputSystem;
+class AnimationLibrary;
 
 struct EngineConfig {
   std::filesystem::path assets_dir;  // empty: no content loaded
@@ -48,6 +50,10 @@ class Engine {
   Random& random() { return random_; }
   KeyValueStore& store() { return store_; }
   ComponentRegistry& registry() { return registry_; }
+  // The touchscreen and the enabled input-action sets; fed by the back-end, scripts and bots.
+  InputSystem& input() { return *input_; }
+  // Animation clips and controllers, loaded by name from assets/anim when first asked for.
+  AnimationLibrary& animations() { return *animations_; }
   TemplateLibrary& templates() { return templates_; }
   MaterialLibrary& materials() { return materials_; }
   AppServices& services() { return *services_; }
@@ -86,6 +92,8 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::string> notes_;
   bool notes_enabled_ = false;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<AnimationLibrary> animations_;
 };
 
 }  // namespace tr
