@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/spinmode.h"
+#include "course/balzam.h"
 #include "crowd/CoinManager.h"
 #include "flow/GameManager.h"
 #include "platform/anim/animator.h"
@@ -109,6 +110,10 @@ void GameManager::place_level() {
 
 void GameManager::share_balm() {
   if (!CurLevel) return;
+  const auto balms = CurLevel->get_components_in_children<balzam>();
+  if (balms.empty()) return;
+  const float each = 1.6f / static_cast<float>(balms.size());
+  for (balzam* b : balms) b->adds = each;
 }
 
 void GameManager::createlevel() {

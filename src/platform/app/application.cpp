@@ -5,6 +5,7 @@
 #include "platform/app/backend.h"
 #include "platform/app/engine.h"
 #include "platform/app/scene_manager.h"
+#include "platform/input/input_system.h"
 
 namespace tr {
 
@@ -29,10 +30,14 @@ void Application::frame(float real_seconds) {
   }
   for (int i = 0; i < steps && engine_.scenes().active() == scene; ++i) {
     if (before_fixed_step) before_fixed_step(*scene, scene_step_);
+    // After the hook, so that a scripted touch for this step is seen by this step.
+    engine_.input().dispatch();
     engine_.run_fixed_step(*scene);
     if (after_fixed_step) after_fixed_step(*scene, scene_step_);
     ++scene_step_;
   }
+  // With no step due (time scale 0) the frame still hears the touches.
+  if (steps == 0) engine_.input().dispatch();
   engine_.run_frame(*scene, real_seconds * scale, real_seconds);
   engine_.scenes().apply_pending();
 }
