@@ -123,11 +123,12 @@ class ActionSetParser {
 
   bool read_map(const json& m, std::string where, InputActionAsset& asset) {
     if (!m.is_object()) return fail(where, "expected an object");
-    if (!known_keys(m, where, {"name", "id", "actions", "bindings"})) return false;
     std::string name, id;
-    if (!string_field(m, where, "name", name, true) || !string_field(m, where, "id", id))
-      return false;
+    if (!string_field(m, where, "name", name, true)) return false;
     where += " \"" + name + "\"";
+    if (!known_keys(m, where, {"name", "id", "actions", "bindings"}) ||
+        !string_field(m, where, "id", id))
+      return false;
     for (const auto& other : asset.maps_)
       if (same_name(other->name(), name)) return fail(where, "a second map of that name");
     if (!unique_id(id, where)) return false;
@@ -148,14 +149,14 @@ class ActionSetParser {
 
   bool read_action(const json& a, std::string where, InputActionMap& map) {
     if (!a.is_object()) return fail(where, "expected an object");
-    if (!known_keys(a, where,
-                    {"name", "type", "id", "expectedControlType", "processors", "interactions",
-                     "initialStateCheck"}))
-      return false;
     std::string name, id, type_name, expected, processors, interactions;
     bool initial_check = false;
     if (!string_field(a, where, "name", name, true)) return false;
     where += " \"" + name + "\"";
+    if (!known_keys(a, where,
+                    {"name", "type", "id", "expectedControlType", "processors", "interactions",
+                     "initialStateCheck"}))
+      return false;
     if (!string_field(a, where, "type", type_name, true) || !string_field(a, where, "id", id) ||
         !string_field(a, where, "expectedControlType", expected) ||
         !string_field(a, where, "processors", processors) ||

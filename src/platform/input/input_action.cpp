@@ -27,7 +27,6 @@ void InputAction::enable() {
   rest();
   if (initial_state_check_) {
     // Seen from zero, so a control already held raises its notifications at the next dispatch.
-    press_state_ = Press::idle;
     value_ = InputValue{value_.type};
     check_pending_ = true;
   }
@@ -53,20 +52,11 @@ InputValue InputAction::strongest() const {
 }
 
 void InputAction::rest() {
+  // A control held at this moment is not taken for a press: nobody saw it begin, so neither
+  // its start nor its end is told.
   phase_ = enabled_ ? InputActionPhase::Waiting : InputActionPhase::Disabled;
   press_state_ = Press::idle;
   value_ = strongest();
-  if (enabled_ && type_ != InputActionType::PassThrough) {
-    // A control held at this moment counts as already pressed, so its release is not taken
-    // for the end of a press nobody saw begin.
-    const float a = value_.magnitude();
-    const float press_point = press_.value_or(PressInteraction{}).press_point;
-    if (type_ == InputActionType::Value && !press_) {
-      if (a > 0) press_state_ = Press::pressed;
-    } else if (a >= press_point) {
-      press_state_ = Press::pressed;
-    }
-  }
 }
 
 void InputAction::controls_changed(const std::vector<const InputControl*>& changed) {
