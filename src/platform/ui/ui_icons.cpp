@@ -13,8 +13,8 @@ ColorRGBA with_alpha(const ColorRGBA& c, float a) {
   return {c.r, c.g, c.b, a};
 }
 
-// The icons are drawn on a 100 x 100 design square centred in the rectangle and scaled to fit
-// it, so they keep their proportions in any rectangle.
+// The icons are drawn on a design square centred in the rectangle and scaled to fit it, so
+// they keep their proportions in any rectangle. `extent` design units span the square.
 struct Design {
   Vec2 center;
   float unit;
@@ -22,13 +22,13 @@ struct Design {
   Vec2 size(float x, float y) const { return Vec2(x, y) * unit; }
 };
 
-Design design_square(const Rect& r) {
+Design design_square(const Rect& r, float extent) {
   const Vec2 size = r.size();
-  return {r.center(), std::min(std::abs(size.x), std::abs(size.y)) / 100.0f};
+  return {r.center(), std::min(std::abs(size.x), std::abs(size.y)) / extent};
 }
 
 void coin(QuadBatch& q, const Rect& rect, const ColorRGBA& c) {
-  const Design d = design_square(rect);
+  const Design d = design_square(rect, 100);
   const auto disc = [&](float x, float y, float r, const ColorRGBA& col) {
     q.box(d.at(x, y), d.size(r, r), r * d.unit, col);
   };
@@ -41,16 +41,17 @@ void coin(QuadBatch& q, const Rect& rect, const ColorRGBA& c) {
 }
 
 void hand(QuadBatch& q, const Rect& rect, const ColorRGBA& c) {
-  const Design d = design_square(rect);
+  const Design d = design_square(rect, 112);
   struct Part {
     float x, y, hx, hy, r, angle;
   };
-  // A hand pointing up with its index finger: palm, finger, three folded fingers, thumb, cuff.
+  // A hand pointing up with its index finger: palm, finger, three folded fingers, the thumb
+  // leaning out to the left, and a cuff. Outlines first, so the parts merge into one shape.
   constexpr Part parts[] = {
       {4, -14, 27, 25, 14, 0},       // palm
       {-10, 18, 9.5f, 30, 9.5f, 0},  // index finger
       {8, 8, 8.5f, 12, 8.5f, 0},     // folded fingers
-      {24, 5, 8.5f, 11, 8.5f, 0},   {38, -1, 8, 10, 8, 0}, {-27, -8, 8, 17, 8, 0.65f},  // thumb
+      {24, 5, 8.5f, 11, 8.5f, 0},   {38, -1, 8, 10, 8, 0}, {-26, -12, 8, 16, 8, 0.6f},  // thumb
       {6, -43, 23, 7, 4, 0},                                                            // cuff
   };
   const float outline = 4;
@@ -59,24 +60,16 @@ void hand(QuadBatch& q, const Rect& rect, const ColorRGBA& c) {
     q.box(d.at(p.x, p.y), d.size(p.hx + outline, p.hy + outline), (p.r + outline) * d.unit, edge,
           p.angle);
   for (const Part& p : parts)
-    q.box(d.at(p.x, p.y), d.size(p.hx, p.hy), p.r * d.unit, p.angle == 0 ? c : shade(c, 0.95f),
-          p.angle);
+    q.box(d.at(p.x, p.y), d.size(p.hx, p.hy), p.r * d.unit, c, p.angle);
   // Creases between the folded fingers.
   const ColorRGBA crease = shade(c, 0.8f);
-  q.box(d.at(16, 3), d.size(0.9f, 8), 0.9f * d.unit, crease);
-  q.box(d.at(31, -1), d.size(0.9f, 7), 0.9f * d.unit, crease);
+  q.box(d.at(16, 4), d.size(0.9f, 8), 0.9f * d.unit, crease);
+  q.box(d.at(31, 0), d.size(0.9f, 7), 0.9f * d.unit, crease);
 }
 
 void arrow(QuadBatch& q, const Rect& rect, const ColorRGBA& c) {
-  const Vec2 size = rect.size();
-  const float h = std::abs(size.y);
-  const float w = std::abs(size.x);
-  const float head = std::min(h * 0.8f, w * 0.35f);  // length of each head
-  const Vec2 mid = rect.center();
-  const float reach = w * 0.5f;
-  q.box(mid, Vec2(std::max(reach - head * 0.9f, 0.0f), h * 0.15f), h * 0.15f, c);
-  q.triangle(mid + Vec2(reach - head * 0.5f, 0), Vec2(head * 0.5f, h * 0.5f), c);
-  q.triangle(mid - Vec2(reach - head * 0.5f, 0), Vec2(head * 0.5f, h * 0.5f), c, 3.14159265f);
+  const Vec2 half = glm::abs(rect.size()) * 0.5f;
+  q.double_arrow(rect.center(), half, std::min(half.y * 1.6f, half.x * 0.7f), c);
 }
 
 }  // namespace

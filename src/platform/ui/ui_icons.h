@@ -1,5 +1,5 @@
 // The Image shapes as quads: plain, rounded and round fills, and the HUD's procedural icons
-// built from a few boxes and triangles. Called by the UI draw list for each live Image.
+// built from a few boxes and an arrow shape. Called by the UI draw list for each live Image.
 #pragma once
 
 #include "platform/ui/image.h"

@@ -26,8 +26,8 @@ void QuadBatch::box(Vec2 center, Vec2 half, float radius, const ColorRGBA& color
   shape_quad(UiPrimitive::box, center, half, radius, color, angle, stretch);
 }
 
-void QuadBatch::triangle(Vec2 center, Vec2 half, const ColorRGBA& color, float angle) {
-  shape_quad(UiPrimitive::triangle, center, half, 0, color, angle, Vec2(1));
+void QuadBatch::double_arrow(Vec2 center, Vec2 half, float head, const ColorRGBA& color) {
+  shape_quad(UiPrimitive::double_arrow, center, half, std::min(head, half.x), color, 0, Vec2(1));
 }
 
 void QuadBatch::shape_quad(UiPrimitive kind, Vec2 center, Vec2 half, float radius,

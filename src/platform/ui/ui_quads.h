@@ -1,5 +1,5 @@
 // The UI's vertex list and the quads it is made of: glyphs sampled from the font atlas, and
-// boxes and triangles drawn from their signed distance in the fragment shader, so edges stay
+// boxes and arrows drawn from their signed distance in the fragment shader, so edges stay
 // smooth at any scale. Built on the CPU by the draw list; the GL side only uploads it.
 #pragma once
 
@@ -10,13 +10,13 @@
 
 namespace tr {
 
-enum class UiPrimitive { glyph = 0, box = 1, triangle = 2 };
+enum class UiPrimitive { glyph = 0, box = 1, double_arrow = 2 };
 
 struct UiVertex {
   Vec3 position;  // view pixels (screen UI) or world units (world-space labels)
   Vec2 local;     // glyph: atlas uv; shapes: the shape's own coordinates
   // x: the primitive; glyph: y = outline width in atlas pixels; box: y, z = half size,
-  // w = corner radius; triangle (tip at +x): y, z = half size.
+  // w = corner radius; double arrow (along x): y, z = half size, w = length of each head.
   Vec4 shape;
   std::uint32_t color;    // RGBA8, red in the low byte
   std::uint32_t outline;  // glyph outline colour, RGBA8
@@ -44,8 +44,9 @@ class QuadBatch {
   // the shape's x and y after that (an ellipse is a circle stretched).
   void box(Vec2 center, Vec2 half, float radius, const ColorRGBA& color, float angle = 0,
            Vec2 stretch = Vec2(1));
-  // An isosceles triangle whose tip points along +x (turned by `angle`), base at -half.x.
-  void triangle(Vec2 center, Vec2 half, const ColorRGBA& color, float angle = 0);
+  // A left-right double arrow filling `half` (one shape, so a translucent colour shows no
+  // seams): a head of length `head` at each end, joined by a bar a third of its height.
+  void double_arrow(Vec2 center, Vec2 half, float head, const ColorRGBA& color);
   // A glyph quad in pixels with its atlas rectangle (uv_min.y at the top edge).
   void glyph(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, const ColorRGBA& color,
              const ColorRGBA& outline, float outline_atlas_px);

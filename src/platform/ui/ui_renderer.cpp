@@ -83,6 +83,14 @@ float sd_triangle(vec2 p, vec2 h) {
   return sqrt(d) * inside;
 }
 
+// Two heads of length `head` at the ends of half size h, and a bar between them.
+float sd_double_arrow(vec2 p, vec2 h, float head) {
+  p.x = abs(p.x);
+  float tip = sd_triangle(p - vec2(h.x - head * 0.5, 0.0), vec2(head * 0.5, h.y));
+  float bar = sd_box(p, vec2(h.x - head * 0.5, h.y / 3.0), 0.0);
+  return min(tip, bar);
+}
+
 void main() {
   int kind = int(v_shape.x + 0.5);
   if (kind == 0) {
@@ -94,7 +102,8 @@ void main() {
     vec3 rgb = v_color.rgb * fill + v_outline.rgb * edge * (1.0 - fill);
     frag_color = vec4(rgb, fill + edge * (1.0 - fill));
   } else {
-    float d = kind == 1 ? sd_box(v_local, v_shape.yz, v_shape.w) : sd_triangle(v_local, v_shape.yz);
+    float d = kind == 1 ? sd_box(v_local, v_shape.yz, v_shape.w)
+                        : sd_double_arrow(v_local, v_shape.yz, v_shape.w);
     float w = max(fwidth(d), 1e-4);
     float a = clamp(0.5 - d / w, 0.0, 1.0) * v_color.a;
     frag_color = vec4(v_color.rgb * a, a);

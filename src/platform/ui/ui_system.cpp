@@ -41,11 +41,16 @@ void UiSystem::remove(Text& text) {
 }
 
 const std::vector<Canvas*>& UiSystem::layout(const Rect& view) {
+  // A stable insertion by sort_order: there are a handful of canvases, and this allocates
+  // nothing once the list has grown.
   ordered_.clear();
-  for (Canvas* c : canvases_)
-    if (!inside_live_canvas(*c)) ordered_.push_back(c);
-  std::stable_sort(ordered_.begin(), ordered_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  for (Canvas* c : canvases_) {
+    if (inside_live_canvas(*c)) continue;
+    auto at = ordered_.end();
+    while (at != ordered_.begin() && (*(at - 1))->sort_order > c->sort_order)
+      --at;
+    ordered_.insert(at, c);
+  }
   for (Canvas* c : ordered_)
     c->layout(view);
   return ordered_;
