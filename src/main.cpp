@@ -2,6 +2,7 @@
 // runs the application loop headless or in a window.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_services.h"
 #include "platform/core/log.h"
 
 namespace fs = std::filesystem;
@@ -71,18 +74,55 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tressrun: no scene named \"%s\"\n", first.c_str());
     return 2;
   }
-  if (!engine.scenes().load_now(first)) return 2;
+  if (opt.headless) {
+    if (!opt.screenshot.empty()) {
+      std::fprintf(stderr, "tressrun: --screenshot needs the window; drop --headless\n");
+      return 2;
+    }
+    if (!engine.scenes().load_now(first)) return 2;
+    tr::HeadlessBackend headless;
+    tr::Application app(engine, headless);
+    long long steps_run = 0;
+    app.after_fixed_step = [&](tr::Scene&, long long) { ++steps_run; };
+    app.should_stop = [&] { return opt.steps && steps_run >= *opt.steps; };
+    app.run();
+    return 0;
+  }
 
-  tr::HeadlessBackend headless;
-  tr::Backend& backend = headless;
-  tr::Application app(engine, backend);
-  long long steps_run = 0;
-  app.after_fixed_step = [&](tr::Scene&, long long) { ++steps_run; };
-  app.should_stop = [&] { return opt.steps && steps_run >= *opt.steps; };
-  if (!opt.headless && !opt.steps) {
-    std::fprintf(stderr, "tressrun: no window back-end yet; use --headless --steps N\n");
+  // The window: opened before the first scene loads, so the scene sees the window's services.
+  tr::SdlBackendOptions window_options;
+  window_options.fullscreen = opt.fullscreen;
+  tr::SdlBackend window(window_options);
+  std::string problem;
+  if (!window.open(problem)) {
+    std::fprintf(stderr, "tressrun: %s\n", problem.c_str());
     return 1;
   }
+  engine.set_services(std::make_unique<tr::SdlServices>());
+  if (!engine.scenes().load_now(first)) return 2;
+
+  tr::Application app(engine, window);
+  long long steps_run = 0;
+  const bool screenshot = !opt.screenshot.empty();
+  if (screenshot && opt.screenshot_step == 0) window.request_screenshot(opt.screenshot);
+  app.after_fixed_step = [&](tr::Scene&, long long) {
+    ++steps_run;
+    if (screenshot && steps_run == opt.screenshot_step) window.request_screenshot(opt.screenshot);
+  };
+  using Shot = tr::SdlBackend::ScreenshotState;
+  app.should_stop = [&] {
+    const Shot shot = window.screenshot_state();
+    return shot == Shot::written || shot == Shot::failed || (opt.steps && steps_run >= *opt.steps);
+  };
   app.run();
+  if (window.screenshot_state() == Shot::failed) {
+    std::fprintf(stderr, "tressrun: %s\n", window.screenshot_error().c_str());
+    return 1;
+  }
+  if (screenshot && window.screenshot_state() != Shot::written) {
+    std::fprintf(stderr, "tressrun: the run ended before step %lld; no screenshot written\n",
+                 opt.screenshot_step);
+    return 1;
+  }
   return 0;
 }
