@@ -14,6 +14,7 @@
 #include "platform/core/kv_store.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/render/material.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/template.h"
@@ -37,7 +38,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Loads project settings, materials, templates and scenes, then checks every template.
+  // Loads project and physics settings, materials, templates and scenes, then checks every
+  // template.
   std::vector<ContentError> load_content();
 
   const EngineConfig& config() const { return config_; }
@@ -47,6 +49,7 @@ class Engine {
   ComponentRegistry& registry() { return registry_; }
   TemplateLibrary& templates() { return templates_; }
   MaterialLibrary& materials() { return materials_; }
+  PhysicsSettings& physics() { return physics_; }
   AppServices& services() { return *services_; }
   void set_services(std::unique_ptr<AppServices> services) { services_ = std::move(services); }
   SceneManager& scenes() { return *scenes_; }
@@ -72,6 +75,7 @@ class Engine {
   ComponentRegistry registry_;
   TemplateLibrary templates_;
   MaterialLibrary materials_;
+  PhysicsSettings physics_;
   std::unique_ptr<AppServices> services_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::string> notes_;
