@@ -77,9 +77,20 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
     session.after_step(scene, step);
     ++steps_run;
     if (session.finished() || (options.steps && steps_run >= *options.steps)) stop = true;
-    if (hooks.stop_after_step && hooks.stop_after_step(app, steps_run)) stop = true;
+    if (hooks.after_step) hooks.after_step(steps_run);
   };
-  app.should_stop = [&] { return stop; };
+  app.should_stop = [&] { return stop || (hooks.stop_after_frame && hooks.stop_after_frame()); };
+  if (hooks.connect_pointer) {
+    hooks.connect_pointer([&](PointerKind kind, Vec2 p) {
+      const auto k = kind == PointerKind::down ? ScriptEvent::down
+                     : kind == PointerKind::move ? ScriptEvent::move
+                                                 : ScriptEvent::up;
+      session.record_touch(k, p, app.scene_step());
+      if (k == ScriptEvent::down) input.touch_down(p);
+      else if (k == ScriptEvent::move) input.touch_move(p);
+      else input.touch_up();
+    });
+  }
   app.run();
   if (!session.failure().empty()) {
     std::fprintf(stderr, "tressrun: %s\n", session.failure().c_str());

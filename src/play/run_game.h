@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "platform/core/math.h"
+#include "platform/ui/ui_input.h"
+
 namespace tr {
 
 class Backend;
@@ -13,8 +16,13 @@ class Application;
 struct CommandLine;
 
 struct RunHooks {
-  // Asked after every fixed step with the steps run so far; true ends the run (screenshots).
-  std::function<bool(Application&, long long steps)> stop_after_step;
+  // Live touches from a window: the hook stores `pointer` and calls it for every touch.
+  using Pointer = std::function<void(PointerKind, Vec2)>;
+  std::function<void(Pointer pointer)> connect_pointer;
+  // Told after every fixed step how many have run.
+  std::function<void(long long steps)> after_step;
+  // Asked after every frame; true ends the run (a screenshot was written).
+  std::function<bool()> stop_after_frame;
 };
 
 // Returns the process exit code.

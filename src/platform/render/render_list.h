@@ -41,6 +41,7 @@ class RenderList final : public SceneSystem {
   RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.front(); }
 
   DebugDraw& debug_draw() { return debug_draw_; }
+  Scene& scene() const { return scene_; }
 
   void after_update() override;
 

@@ -21,8 +21,8 @@ class RenderSettings : public Component {
   float fog_end = 140;   // distance where only the fog colour is left
   // The light's direction as Euler degrees: it shines along the rotated +Z.
   Vec3 light_rotation{50, -30, 0};
-  ColorRGBA light_color{0.62f, 0.6f, 0.56f, 1};
-  ColorRGBA ambient_color{0.58f, 0.6f, 0.66f, 1};
+  ColorRGBA light_color{0.72f, 0.7f, 0.64f, 1};
+  ColorRGBA ambient_color{0.46f, 0.48f, 0.56f, 1};
   float shadow_ground = 0;        // height of the ground that blob shadows lie on
   float shadow_strength = 0.35f;  // darkness of a blob shadow right under its caster
 
