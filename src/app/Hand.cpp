@@ -4,7 +4,6 @@
 
 #include "platform/app/engine.h"
 #include "platform/scene/fields.h"
-#include "platform/scene/game_object.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tr {
@@ -26,17 +25,8 @@ float Hand::sway_x(int width, double seconds) {
 void Hand::fixed_update() {
   if (!hand) return;  // the image was removed with its canvas
   const float x = sway_x(engine().services().screen_width(), engine().time().time);
-  // The layout puts the pivot at the anchor point inside the nearest rectangle above plus the
-  // anchored position, so the pivot lands on pixel column x when the offset is measured from
-  // that anchor point.
-  const UIRect* outer = nullptr;
-  for (Transform* t = hand->transform().parent(); t && !outer; t = t->parent())
-    outer = t->game_object().get_component<UIRect>();
-  const Rect area = outer ? outer->screen_rect() : Rect{};
-  const float anchor_x = area.min.x + (hand->anchor_min.x +
-                                       (hand->anchor_max.x - hand->anchor_min.x) * hand->pivot.x) *
-                                          area.size().x;
-  hand->anchored_position.x = x - anchor_x;
+  // The pivot's place on screen is the UI's world position; y stays where it is.
+  hand->set_screen_position(Vec2(x, hand->screen_position().y));
 }
 
 }  // namespace tr

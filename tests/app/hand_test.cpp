@@ -18,26 +18,31 @@ TEST(Hand, SwingsAboutTheIntegerCentreOfTheScreenWidth) {
     float centre;
     float amplitude;
     Vec2 anchor;  // where the image is anchored in its canvas
+    bool holder;  // the image sits below a plain object, as in the HUD
   } cases[] = {
-      {1080, 486, 108, {0.5f, 0.5f}},
-      {1079, 486, 107.9f, {0.5f, 0.5f}},
-      {1080, 486, 108, {0, 0}},
-      {720, 324, 72, {1, 0.2f}},
+      {1080, 486, 108, {0.5f, 0.5f}, false},
+      {1079, 486, 107.9f, {0.5f, 0.5f}, false},
+      {1080, 486, 108, {0, 0}, true},
+      {720, 324, 72, {1, 0.2f}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width));
     test::TestEngine t;
     t.engine.services().set_screen_size(c.width, 1920);
-    t.add_template("overlay", R"({"name": "canvas",
+    const std::string image = R"({"name": "hand", "components": [
+          {"type": "UIRect", "anchored_position": [0, 250, 0], "size_delta": [120, 160, 0]},
+          {"type": "Hand", "hand": "."}]})";
+    t.add_template("overlay",
+                   R"({"name": "canvas",
         "components": [{"type": "UIRect", "anchor_min": [0, 0, 0], "anchor_max": [1, 1, 0],
                         "size_delta": [0, 0, 0]}],
-        "children": [{"name": "hand", "components": [
-          {"type": "UIRect", "anchored_position": [0, 250, 0], "size_delta": [120, 160, 0]},
-          {"type": "Hand", "hand": "hand"}]}]})");
+        "children": [)" +
+                       (c.holder ? R"({"name": "holder", "children": [)" + image + "]}" : image) +
+                       "]}");
     Scene scene(t.engine);
     GameObject* canvas = scene.instantiate(*t.engine.templates().find("overlay"));
     ASSERT_NE(canvas, nullptr);
-    UIRect& hand = *canvas->transform().find("hand")->game_object().get_component<UIRect>();
+    UIRect& hand = *canvas->get_components_in_children<Hand>().front()->hand;
     hand.anchor_min = hand.anchor_max = c.anchor;
     const Rect view{{0, 0}, {static_cast<float>(c.width), 1920}};
     canvas->get_component<UIRect>()->layout(view);
@@ -49,7 +54,8 @@ TEST(Hand, SwingsAboutTheIntegerCentreOfTheScreenWidth) {
       canvas->get_component<UIRect>()->layout(view);  // as the renderer does each frame
       const float expected = c.centre + c.amplitude * std::sin(2 * static_cast<float>(t_now));
       ASSERT_NEAR(hand.screen_rect().center().x, expected, 1e-3f) << "at t = " << t_now;
-      ASSERT_EQ(hand.anchored_position.y, y_before);
+      ASSERT_NEAR(hand.screen_position().x, expected, 1e-3f);
+      ASSERT_NEAR(hand.anchored_position.y, y_before, 1e-3f);
     }
   }
 }
