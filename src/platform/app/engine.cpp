@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
   if (!config_.data_dir.empty()) {
     store_ = KeyValueStore(config_.data_dir / "save.txt");
     store_.load();
+    events_ = EventLog(config_.data_dir / "events.jsonl");
   }
 }
 

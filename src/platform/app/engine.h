@@ -1,6 +1,7 @@
 // Engine: the process-wide services every scene and component reaches through
 // `component.engine()`: the clock, the shared random generator, the key-value store, content
-// libraries, the component registry, application services and the scene manager.
+// libraries, the component registry, application services, the social and statistics
+// services, and the scene manager.
 // One per process (tests make their own); it outlives every scene.
 #pragma once
 
@@ -10,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app/event_log.h"
 #include "platform/app/services.h"
+#include "platform/app/social.h"
 #include "platform/core/kv_store.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -56,6 +59,10 @@ class Engine {
   AppServices& services() { return *services_; }
   void set_services(std::unique_ptr<AppServices> services) { services_ = std::move(services); }
   SceneManager& scenes() { return *scenes_; }
+  // Local social and statistics services; their events go to `events()`.
+  SocialService& social() { return social_; }
+  StatisticsService& statistics() { return statistics_; }
+  EventLog& events() { return events_; }
 
   // Notes something that happened in this step ("cut", "coin_counted") for traces and tools.
   void note(std::string event) {
@@ -79,6 +86,9 @@ class Engine {
   TemplateLibrary templates_;
   MaterialLibrary materials_;
   std::unique_ptr<AppServices> services_;
+  EventLog events_;
+  SocialService social_{events_};
+  StatisticsService statistics_{events_};
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::string> notes_;
   bool notes_enabled_ = false;
