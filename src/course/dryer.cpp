@@ -3,6 +3,7 @@
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "course/lookups.h"
+#include "crowd/stickman.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/fields.h"
@@ -44,6 +45,13 @@ void dryer::on_trigger_stay(Collider& other) {
     body.transform().translate(0.15f * R);
     const Vec3 p = body.transform().position();
     body.transform().set_position(Vec3(clamp(p.x, -2.5f, 2.5f), p.y, p.z));
+  }
+  if (body.compare_tag(tags::stickman)) {
+    // Near is measured from the runner, not the stickman: the dryer blows once the runner comes.
+    auto* man = body.get_component<stickman>();
+    if (man && !man->nodryer && PL &&
+        distance(transform().position(), PL->transform().position()) < 40)
+      body.transform().translate(0.15f * R);
   }
   if (body.compare_tag(tags::hairsegment)) {
     for (Rigidbody* rb : body.get_components_in_children<Rigidbody>())

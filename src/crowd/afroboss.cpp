@@ -1,4 +1,5 @@
 #include "crowd/afroboss.h"
+#include "platform/app/engine.h"
 
 #include "common/spinmode.h"
 #include "common/tags.h"
@@ -41,6 +42,7 @@ void afroboss::fixed_update() {
   }
   if (!anim || !anim->enabled()) return;  // launched once only
   anim->set_enabled(false);
+  engine().note("boss_launch");
   if (rb) rb->set_kinematic(false);
   const float L = PL->roothair ? PL->roothair->lengthcurrent : 0.0f;
   const float k = clamp(L, 0.5f, 100.0f);

@@ -1,4 +1,5 @@
 #include "crowd/afroman.h"
+#include "platform/app/engine.h"
 
 #include "common/spinmode.h"
 #include "common/tags.h"
@@ -80,6 +81,7 @@ void afroman::on_trigger_enter(Collider& other) {
 
 void afroman::bonk(Vec3 vel) {
   if (anim) anim->set_enabled(false);
+  engine().note("afroman_down");
   const int mode = PL ? PL->spinmode : Run;
   // Struck while whirling along the road it always flies up and forward.
   const Vec3 v = mode == IntroSpin ? vel : Vec3(0, 1, 2);

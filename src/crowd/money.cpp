@@ -1,4 +1,5 @@
 #include "crowd/money.h"
+#include "platform/app/engine.h"
 
 #include "common/tags.h"
 #include "crowd/CoinManager.h"
@@ -44,6 +45,7 @@ void money::on_trigger_enter(Collider&) {
   // Any entry counts: the counter is placed where only coins reach it.
   scene().destroy(game_object());
   if (target) target->addcoin();
+  engine().note("coin_counted");
 }
 
 }  // namespace tr

@@ -1,5 +1,7 @@
 #include "crowd/stickman.h"
 
+#include "platform/app/engine.h"
+
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "crowd/money.h"
@@ -92,6 +94,7 @@ void stickman::activate() {
 
 void stickman::fall_off_road(float x) {
   anim->set_enabled(false);
+  engine().note("stickman_down");
   // Away from the road's centre line: it falls off the side it left by.
   push_ragdoll(rbs, Vec3(0.5f * x * pushstreange, 0, 0), ForceMode::force);
   ragdoll_colliders_on(colls, coll.get());
@@ -121,6 +124,7 @@ void stickman::on_trigger_enter(Collider& other) {
   if (!hitter.compare_tag(tags::Hair) && !hitter.compare_tag(tags::Player)) return;
   if (!anim || !anim->enabled()) return;
   anim->set_enabled(false);
+  engine().note("stickman_down");
 
   // A hit at the stickman's very position has no direction: it is then only lifted.
   const Vec3 dir = normalized_or_zero(other.transform().position() - transform().position());

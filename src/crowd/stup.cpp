@@ -68,6 +68,7 @@ void stup::on_trigger_enter(Collider& other) {
   }
 
   if (!GM || GM->next) return;  // this level has been paid already
+  engine().note("boss_land:" + (Tmp ? Tmp->text() : std::string()));
   pay_out();
   GM->clicktonext = true;
   if (GM->_FinishSpray1) GM->_FinishSpray1->play();

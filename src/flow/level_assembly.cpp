@@ -130,7 +130,7 @@ void GameManager::createlevel() {
   KeyValueStore& store = engine().store();
   store.set_int("Money", Money);
   store.set_int("IndLevel", IndLevel);
-  store.save();
+  if (store.save()) engine().note("saved");
   // 3-4.
   stop(_FinishSpray1);
   stop(_FinishSpray2);
@@ -141,6 +141,7 @@ void GameManager::createlevel() {
   place_level();
   timertonext = 0;
   share_balm();
+  engine().note("level_built:" + std::to_string(IndLevel));
   // 8-9.
   next = false;
   CurLevelMoney = 0;
@@ -200,6 +201,7 @@ void GameManager::firstcreatelevel() {
   choose_theme();
   place_level();
   share_balm();
+  engine().note("level_built:" + std::to_string(IndLevel));
   PL->set_enabled(true);
   if (PL->anim) PL->anim->speed = 1;
 }

@@ -70,6 +70,9 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
   }
 
   Application app(engine, backend);
+  // Recording, replaying or tracing asks for the same steps as a headless run.
+  app.set_lockstep(!options.record.empty() || !options.script.empty() || !options.trace.empty() ||
+                   !options.autoplay.empty());
   long long steps_run = 0;
   bool stop = false;
   app.before_fixed_step = [&](Scene& scene, long long step) { session.before_step(scene, step); };
@@ -82,13 +85,16 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
   app.should_stop = [&] { return stop || (hooks.stop_after_frame && hooks.stop_after_frame()); };
   if (hooks.connect_pointer) {
     hooks.connect_pointer([&](PointerKind kind, Vec2 p) {
-      const auto k = kind == PointerKind::down ? ScriptEvent::down
+      const auto k = kind == PointerKind::down   ? ScriptEvent::down
                      : kind == PointerKind::move ? ScriptEvent::move
                                                  : ScriptEvent::up;
       session.record_touch(k, p, app.scene_step());
-      if (k == ScriptEvent::down) input.touch_down(p);
-      else if (k == ScriptEvent::move) input.touch_move(p);
-      else input.touch_up();
+      if (k == ScriptEvent::down)
+        input.touch_down(p);
+      else if (k == ScriptEvent::move)
+        input.touch_move(p);
+      else
+        input.touch_up();
     });
   }
   app.run();

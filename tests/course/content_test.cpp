@@ -2,6 +2,7 @@
 // pieces the components rely on are wired up, and the endless road keeps itself going.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "common/spinmode.h"
@@ -182,6 +183,33 @@ TEST_F(CourseContent, SceneryPiecesCleanUpAfterThemselves) {
   auto* pulse = make("course/pulse_road").get_component<RoadColor>();
   ASSERT_NE(pulse, nullptr);
   EXPECT_TRUE(pulse->roadmap);
+}
+
+TEST_F(CourseContent, ScissorsCutOnlyWhileTheirBladesAreShut) {
+  GameObject& g = make("course/scissors");
+  auto* cutter = g.get_component<scissors>();
+  ASSERT_NE(cutter, nullptr);
+  ASSERT_TRUE(cutter->hit);
+  EXPECT_FALSE(cutter->hit->enabled());  // off until the first snip
+  Transform* blade = g.transform().find("pivot/half_front");
+  ASSERT_NE(blade, nullptr);
+  int on_steps = 0, switches = 0;
+  bool was_on = false;
+  for (int step = 0; step < 120; ++step) {  // two snips at 0.02 s a step
+    t.step(scene);
+    const bool on = cutter->hit->enabled();
+    if (on) {
+      ++on_steps;
+      // Shut: the front half is turned no more than a few degrees from closed.
+      const Vec3 tip = blade->rotation() * Vec3(0, 1, 0);
+      EXPECT_LT(std::abs(tip.x), std::sin(glm::radians(6.0f))) << "step " << step;
+    }
+    switches += on != was_on;
+    was_on = on;
+  }
+  EXPECT_EQ(switches, 4);  // on and off once per snip
+  EXPECT_GT(on_steps, 10);
+  EXPECT_LT(on_steps, 40);
 }
 
 }  // namespace

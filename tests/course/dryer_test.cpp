@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "course_world.h"
+#include "crowd/stickman.h"
 
 namespace tr {
 namespace {
@@ -60,6 +61,33 @@ TEST_F(DryerTest, ATiltedDryerMovesTheRunnerInYAndZUnclamped) {
   place_runner(Vec3(0, 0, 5));
   turned.on_trigger_stay(*runner_collider);
   EXPECT_NEAR(runner_object.transform().position().z, 5 - 0.15f, 1e-5f);
+}
+
+TEST_F(DryerTest, PushesStickmenThatAllowItWhileTheRunnerIsWithinForty) {
+  struct Case {
+    bool nodryer;
+    float runner_z;  // the dryer stands at z 50, the stickman right beside it
+    bool pushed;
+  };
+  const Case cases[] = {
+      {false, 10.01f, true},
+      {false, 10.0f, false},  // the runner exactly 40 away
+      {true, 50.0f, false},
+      {false, 90.0f, false},  // the stickman's own distance does not matter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "nodryer " << c.nodryer << " runner z " << c.runner_z);
+    dryer& d = make(Vec3(-4, 0, 50), 180);  // R = (-1, 0, 0)
+    place_runner(Vec3(-4, 0, c.runner_z));
+    Collider& man_collider = body(tags::stickman, Vec3(1, 0, 50));
+    auto& man = man_collider.game_object().add_component<stickman>();
+    man.nodryer = c.nodryer;
+    d.on_trigger_stay(man_collider);
+    d.on_trigger_stay(man_collider);
+    EXPECT_NEAR(man.transform().position().x, c.pushed ? 0.7f : 1.0f, 1e-5f);  // not clamped
+    EXPECT_FLOAT_EQ(man.transform().position().z, 50);
+    scene.destroy(d.game_object());
+  }
 }
 
 TEST_F(DryerTest, LooseHairPiecesGetAForceOnEveryBodyOthersNone) {

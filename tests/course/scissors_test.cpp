@@ -72,6 +72,35 @@ TEST_F(ScissorsTest, PiecesFollowTheSharedDrawOrder) {
   EXPECT_EQ(t.engine.random().next_u32(), replica.next_u32());
 }
 
+TEST_F(ScissorsTest, PiecesFallBackToTheSceneRootAndDrawsNeverDependOnContent) {
+  // No game manager: the piece still flies, from the scene root.
+  gm_object.set_tag("Untagged");
+  GameObject& lone = scene.create_object("lone scissors");
+  auto& lone_hit = lone.add_component<BoxCollider>();
+  auto& s = lone.add_component<scissors>();
+  s.hit = &lone_hit;
+  s.hairsigment = piece;
+  started(s);
+  const size_t roots = scene.roots().size();
+  Random replica;
+  replica.set_seed(7);
+  s.on_trigger_enter(*segment_colliders[0]);
+  const int n = replica.range(1, 3);
+  EXPECT_EQ(pieces(), 0);
+  EXPECT_EQ(scene.roots().size(), roots + n);
+
+  // No piece template: nothing is built, but the same seven draws per piece are made.
+  s.hairsigment = TemplateRef();
+  t.engine.random().set_seed(11);
+  replica.set_seed(11);
+  s.on_trigger_enter(*segment_colliders[0]);
+  const int m = replica.range(1, 3);
+  for (int i = 0; i < 7 * m; ++i)
+    replica.next_u32();
+  EXPECT_EQ(scene.roots().size(), roots + n);
+  EXPECT_EQ(t.engine.random().next_u32(), replica.next_u32());
+}
+
 TEST_F(ScissorsTest, TwoSegmentsInOneStepCutTwice) {
   roothair->lengthcurrent = 1.0f;
   Random replica;

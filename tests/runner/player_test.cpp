@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/GameManager.h"
 #include "runner/runner_rig.h"
 
 namespace tr {
@@ -195,22 +196,56 @@ TEST(PlayerWhirl, ApproachesItsSpeedsAndTheTriggerLine) {
   EXPECT_GT(r.root->transform().position().z, z + 200 * 0.3f);
 }
 
-TEST(PlayerBossStrike, RereadsTheCameraOffsetEveryStepAndHoldsTheStrikePose) {
+TEST(PlayerBossStrike, StrikesOnceAndRereadsTheCameraOffsetEveryStep) {
   TestEngine t;
+  const Template& fx = t.add_template("hitfx", R"({"name": "hitfx", "position": [0, 0, 0]})");
   RunnerRig r(t);
+  // The game manager's object is kept inactive: only its fields are used here.
+  GameObject& gm_object = r.scene.create_object("gm");
+  gm_object.set_active(false);
+  auto& gm = gm_object.add_component<GameManager>();
+  GameObject& boss = r.scene.create_object("boss");
+  boss.transform().set_position(Vec3(1, 2, 60));
+  gm.Afroboss = &boss;
+  gm.IndLevel = 7;
+  r.pl->GM = &gm_object;
+  r.pl->particle = TemplateRef(&fx);
   r.cam->transform().set_position(Vec3(5, 5, -8));
+  r.step();  // the rig records its offset to the runner
+
   r.pl->spinmode = BossStrike;
+  const Vec3 cam_at_strike = r.cam->transform().position();
+  r.step();
+  EXPECT_TRUE(r.pl->bonk);
+  EXPECT_EQ(gm.IndLevel, 8);
+  EXPECT_EQ(r.rig->target.get(), &boss.transform());
+  ASSERT_EQ(r.cam->transform().child_count(), 1);
+  const Transform& effect = *r.cam->transform().child(0);
+  // Placed above and behind the boss, then carried along by the camera.
+  expect_vec_near(effect.position() - r.cam->transform().position(),
+                  boss.transform().position() + Vec3(0, 3, -2) - cam_at_strike, 1e-4f);
+  EXPECT_EQ(effect.local_scale(), Vec3(2));
+  expect_rotation_near(r.root->transform().rotation(), Rotation::Yaw(-13));
+  expect_rotation_near(r.neck().rotation(), Rotation::Yaw(167));
+
   // The runner steps before the camera here: each step re-reads the offset, so the camera
-  // keeps height and depth and only its x shrinks towards 0.
-  const float expected_x[] = {2, 0.8f, 0.32f};
+  // keeps height and depth and only its x shrinks towards 0, even while the boss flies.
+  const float expected_x[] = {cam_at_strike.x / 2.5f / 2.5f, cam_at_strike.x / 2.5f / 2.5f / 2.5f};
   for (float x : expected_x) {
+    boss.transform().translate(Vec3(0, 1, 3));
     r.step();
-    EXPECT_TRUE(r.pl->bonk);
-    expect_vec_near(r.cam->transform().position(), Vec3(x, 5, -8));
-    expect_rotation_near(r.root->transform().rotation(), Rotation::Yaw(-13));
-    expect_rotation_near(r.neck().rotation(), Rotation::Yaw(167));
+    expect_vec_near(r.cam->transform().position(), Vec3(x, cam_at_strike.y, cam_at_strike.z),
+                    1e-4f);
   }
   EXPECT_EQ(r.root->transform().position(), Vec3(0));
+
+  // Striking again, or re-entering the mode, repeats nothing until the level reset.
+  r.pl->spinmode = tr::Run;
+  r.step();
+  r.pl->spinmode = BossStrike;
+  r.step(2);
+  EXPECT_EQ(gm.IndLevel, 8);
+  EXPECT_EQ(r.cam->transform().child_count(), 1);
 }
 
 TEST(PlayerDead, CollapsesOnceAndFreezesTheHair) {

@@ -1,9 +1,6 @@
 // The shipped runner and camera rig templates: what the game's code relies on in them (tags,
 // references, the ragdoll's resting state, a hair chain that trails behind and stays above
 // the road) and that the authored hair is the chain's own lay-out at 0.1.
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "common/tags.h"
@@ -15,26 +12,10 @@ namespace {
 
 using test::TestEngine;
 
-std::string read_asset(const std::string& path) {
-  std::ifstream in(std::string(TRESSRUN_SOURCE_ASSETS) + "/" + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class RunnerContent : public ::testing::Test {
  protected:
-  RunnerContent() : scene(t.engine) {
-    EXPECT_EQ(
-        t.engine.materials().load_file(std::string(TRESSRUN_SOURCE_ASSETS) + "/materials.json"),
-        "");
-    for (const char* name : {"runner_strike_fx", "runner", "camera_rig"}) {
-      auto errors = t.engine.templates().add_text(
-          name, read_asset(std::string("templates/") + name + ".json"));
-      for (const auto& e : errors)
-        ADD_FAILURE() << e.to_string();
-    }
-    for (const auto& e : t.engine.templates().validate(t.engine))
+  RunnerContent() : t(EngineConfig{TRESSRUN_SOURCE_ASSETS}), scene(t.engine) {
+    for (const auto& e : t.engine.load_content())
       ADD_FAILURE() << e.to_string();
     runner = scene.instantiate(*t.engine.templates().find("runner"));
     camera = scene.instantiate(*t.engine.templates().find("camera_rig"));
@@ -108,6 +89,19 @@ TEST_F(RunnerContent, LongHairTrailsBehindAboveTheRoad) {
     EXPECT_LT(p.z, z);
     z = p.z;
   }
+}
+
+TEST_F(RunnerContent, AnimationWaitsThenRunsOnStart) {
+  Animator& anim = *pl->anim;
+  t.step(scene);
+  EXPECT_EQ(anim.current_state(), "start");
+  const Transform* thigh = runner->transform().find("model/hips/thigh_l");
+  ASSERT_NE(thigh, nullptr);
+  const Rotation standing = thigh->local_rotation();
+  anim.set_bool("start", true);
+  t.step(scene, 20);
+  EXPECT_EQ(anim.current_state(), "run");
+  EXPECT_FALSE(thigh->local_rotation() == standing);
 }
 
 TEST_F(RunnerContent, CameraRigSitsBehindAndAboveTheRunner) {

@@ -11,6 +11,10 @@
 
 namespace tr {
 
+namespace {
+constexpr float kFadeSlack = 1e-4f;  // seconds
+}  // namespace
+
 void Animator::visit_fields(FieldVisitor& v) {
   v.field("speed", speed);
   v.field("controller", controller);
@@ -162,7 +166,8 @@ void Animator::write_pose() {
   const float t = clip.clip_time(time_);
   float w = 1;
   if (fade_ > 0) {
-    w = std::min(fade_elapsed_ / fade_, 1.0f);
+    // A fade of whole frames ends on its last frame, whatever the rounding of their sum.
+    w = fade_elapsed_ >= fade_ - kFadeSlack ? 1.0f : fade_elapsed_ / fade_;
     if (w >= 1) fade_ = 0;
   }
   for (size_t i = 0; i < bones_.size(); ++i) {

@@ -22,7 +22,7 @@ namespace tr {
 
 class Animator : public Component {
  public:
-  float speed = 1;         // playback speed: 0 freezes the pose, 2 doubles its rate
+  float speed = 1;  // playback speed: 0 freezes the pose, 2 doubles its rate; below 0 counts as 0
   std::string controller;  // a controller in assets/anim, by name
 
   void visit_fields(FieldVisitor& v) override;

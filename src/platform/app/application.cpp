@@ -22,7 +22,7 @@ void Application::frame(float real_seconds) {
   Time& time = engine_.time();
   const float scale = time.time_scale;
   int steps;
-  if (backend_.headless()) {
+  if (backend_.headless() || lockstep_) {
     steps = scale > 0 ? 1 : 0;
     real_seconds = time.fixed_delta_time;
   } else {
@@ -55,7 +55,11 @@ void Application::run() {
     if (should_stop && should_stop()) break;
     if (Scene* scene = engine_.scenes().active()) backend_.render(engine_, *scene);
     const int fps = engine_.services().target_frame_rate();
-    if (!backend_.headless() && fps > 0) backend_.sleep_until(now + 1.0 / fps);
+    if (backend_.headless()) continue;
+    if (lockstep_)
+      backend_.sleep_until(now + engine_.time().fixed_delta_time);
+    else if (fps > 0)
+      backend_.sleep_until(now + 1.0 / fps);
   }
 }
 

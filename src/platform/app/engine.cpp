@@ -67,6 +67,11 @@ std::vector<ContentError> Engine::load_content() {
     const std::string problem = materials_.load_file(materials_file.string());
     if (!problem.empty()) errors.push_back({"", "", "", problem});
   }
+  const auto physics_file = config_.assets_dir / "physics.json";
+  if (std::filesystem::exists(physics_file)) {
+    auto problems = physics_.load_file(physics_file);
+    errors.insert(errors.end(), problems.begin(), problems.end());
+  }
   auto more = templates_.load_directory(config_.assets_dir);
   errors.insert(errors.end(), more.begin(), more.end());
   if (!errors.empty()) return errors;

@@ -17,6 +17,7 @@
 #include "platform/core/kv_store.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/render/material.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/template.h"
@@ -42,7 +43,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Loads project settings, materials, templates and scenes, then checks every template.
+  // Loads project and physics settings, materials, templates and scenes, then checks every
+  // template.
   std::vector<ContentError> load_content();
 
   const EngineConfig& config() const { return config_; }
@@ -56,6 +58,7 @@ class Engine {
   AnimationLibrary& animations() { return *animations_; }
   TemplateLibrary& templates() { return templates_; }
   MaterialLibrary& materials() { return materials_; }
+  PhysicsSettings& physics() { return physics_; }
   AppServices& services() { return *services_; }
   void set_services(std::unique_ptr<AppServices> services) { services_ = std::move(services); }
   SceneManager& scenes() { return *scenes_; }
@@ -85,6 +88,7 @@ class Engine {
   ComponentRegistry registry_;
   TemplateLibrary templates_;
   MaterialLibrary materials_;
+  PhysicsSettings physics_;
   std::unique_ptr<AppServices> services_;
   EventLog events_;
   SocialService social_{events_};

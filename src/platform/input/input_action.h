@@ -11,6 +11,7 @@
 // notifications arrive only while enabled. Owned by its InputActionMap.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>

@@ -307,9 +307,14 @@ void UiRenderer::draw(Scene& scene, const Mat4& view, const Mat4& projection,
   if (world_quads > 0) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Labels often lie on a surface (a step's face): pull them a little towards the camera.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
     const Mat4 m = projection * view;
     glUniformMatrix4fv(g.u_matrix, 1, GL_FALSE, glm::value_ptr(m));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(world_quads * 6), GL_UNSIGNED_INT, nullptr);
+    glPolygonOffset(0.0f, 0.0f);
+    glDisable(GL_POLYGON_OFFSET_FILL);
   }
   if (screen_quads > 0) {
     glDisable(GL_DEPTH_TEST);
@@ -319,6 +324,7 @@ void UiRenderer::draw(Scene& scene, const Mat4& view, const Mat4& projection,
                    reinterpret_cast<const void*>(world_quads * 6 * sizeof(std::uint32_t)));
   }
 
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(had_depth_write);

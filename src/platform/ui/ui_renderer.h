@@ -23,8 +23,9 @@ class UiRenderer {
   // if GL refuses. The font is baked at the first draw, where the assets folder is known.
   bool init();
   // `view` and `projection` are the main camera's; `viewport_pixels` is the game view's size
-  // (the caller has set the letter-boxed viewport). Leaves blending, depth test, depth writes
-  // and face culling as it found them.
+  // (the caller has set the letter-boxed viewport). Leaves blending and its function, depth
+  // test, depth writes and function, and face culling as it found them; polygon offset off,
+  // and no program, vertex array or 2D texture on unit 0 bound.
   void draw(Scene& scene, const Mat4& view, const Mat4& projection, Vec2 viewport_pixels);
 
  private:

@@ -102,23 +102,26 @@ TEST_F(TouchActions, ADownAndUpBetweenTwoStepsStillStartAndCancel) {
   EXPECT_THAT(take(), ElementsAreArray(twice));
 }
 
-TEST_F(TouchActions, PressBehavioursAndAPlainButton) {
+TEST_F(TouchActions, PressBehavioursAPlainButtonAndAValue) {
   struct Case {
+    const char* type;
     const char* interactions;
     std::vector<std::string> at_press, at_release;
   };
   const Case cases[] = {
-      {"Press(behavior=0)", {"B:started", "B:performed"}, {"B:canceled"}},
-      {"Press(behavior=1)", {"B:started"}, {"B:performed", "B:canceled"}},
-      {"Press(behavior=2)", {"B:started", "B:performed"}, {"B:performed", "B:canceled"}},
-      {"", {"B:started", "B:performed"}, {"B:canceled"}},
+      {"Button", "Press(behavior=0)", {"B:started", "B:performed"}, {"B:canceled"}},
+      {"Button", "Press(behavior=1)", {"B:started"}, {"B:performed", "B:canceled"}},
+      {"Button", "Press(behavior=2)", {"B:started", "B:performed"}, {"B:performed", "B:canceled"}},
+      {"Button", "", {"B:started", "B:performed"}, {"B:canceled"}},
+      {"Value", "", {"B:started", "B:performed"}, {"B:canceled"}},
+      {"Value", "Press(behavior=1)", {"B:started"}, {"B:performed", "B:canceled"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.interactions);
-    const std::string text =
-        std::string(R"({"maps": [{"name": "M", "actions": [{"name": "B", "type": "Button",
-                       "interactions": ")") +
-        c.interactions + R"("}], "bindings": [{"path": "<Touchscreen>/primaryTouch/press",
+    SCOPED_TRACE(std::string(c.type) + " " + c.interactions);
+    const std::string text = std::string(R"({"maps": [{"name": "M", "actions": [{"name": "B",
+                       "type": ")") +
+                             c.type + R"(", "interactions": ")" + c.interactions +
+                             R"("}], "bindings": [{"path": "<Touchscreen>/primaryTouch/press",
                        "action": "B"}]}]})";
     auto parsed = InputActionAsset::from_json(input, text);
     ASSERT_TRUE(parsed.asset) << parsed.error;
@@ -131,6 +134,22 @@ TEST_F(TouchActions, PressBehavioursAndAPlainButton) {
     input.dispatch();
     EXPECT_THAT(take(), ElementsAreArray(c.at_release));
   }
+}
+
+// A Value action on a vector performs on each change while it is away from zero.
+TEST_F(TouchActions, AValueActionFollowsItsControlUntilZero) {
+  const std::string text = R"({"maps": [{"name": "M", "actions": [{"name": "V", "type": "Value",
+      "expectedControlType": "Vector2"}], "bindings": [{"path":
+      "<Touchscreen>/primaryTouch/position", "action": "V"}]}]})";
+  auto parsed = InputActionAsset::from_json(input, text);
+  ASSERT_TRUE(parsed.asset) << parsed.error;
+  record(parsed.asset->find_action("V"));
+  parsed.asset->enable();
+  input.touch_down({4, 3});
+  input.touch_move({6, 8});
+  input.touch_move({0, 0});
+  input.dispatch();
+  EXPECT_THAT(take(), ElementsAre("V:started", "V:performed", "V:performed", "V:canceled"));
 }
 
 TEST_F(TouchActions, DisablingStopsNotificationsWithoutACancel) {
