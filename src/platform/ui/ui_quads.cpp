@@ -40,8 +40,9 @@ void QuadBatch::shape_quad(UiPrimitive kind, Vec2 center, Vec2 half, float radiu
     const Vec2 turned(l.x * c - l.y * s, l.x * s + l.y * c);
     return center + turned * stretch;
   };
-  const Vec4 shape(static_cast<float>(kind), half.x, half.y,
-                   std::min(radius, std::min(half.x, half.y)));
+  // A box's corners cannot be rounder than half its side; other shapes take `radius` as is.
+  const float w = kind == UiPrimitive::box ? std::min(radius, std::min(half.x, half.y)) : radius;
+  const Vec4 shape(static_cast<float>(kind), half.x, half.y, std::max(w, 0.0f));
   const std::uint32_t rgba = pack_color(color);
   for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
     const Vec2 l = corner * room;
