@@ -72,7 +72,7 @@ TEST_F(AfrobossTest, LaunchedOnceWithAFactorOfTheHairLengthFromHalfUp) {
     scene.step();
     scene.runner->spinmode = BossStrike;
     scene.roothair->lengthcurrent = c.length;
-    scene.step();
+    b.b->fixed_update();  // the boss's own step: the physics world would consume the push
     EXPECT_FALSE(b.anim->enabled());
     for (Rigidbody* rb : b.bodies) {
       EXPECT_FALSE(rb->is_kinematic());

@@ -212,7 +212,9 @@ TEST_F(StickmanTest, FallsOffTheSideItLeftByBeyondThreeButNotAtThree) {
     CrowdScene scene(engine);
     Figure f = make_stickman(scene, Vec3(c.x, 0, 10));
     f.s->stand = true;
-    scene.step();
+    // Its own moments only: a physics step would consume the push being checked.
+    f.s->start();
+    f.s->fixed_update();
     if (!c.falls) {
       expect_upright(f);
       continue;
