@@ -363,6 +363,10 @@ void Renderer::draw_lines(const Mat4& view_projection) {
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
 }
 
+void Renderer::finish() const {
+  glFinish();
+}
+
 bool Renderer::read_pixels(const ViewRect& view, std::vector<std::uint8_t>& rgba) const {
   if (view.empty()) return false;
   const auto w = static_cast<size_t>(view.width), h = static_cast<size_t>(view.height);

@@ -35,6 +35,9 @@ class Renderer {
   void render(Scene& scene, int drawable_width, int drawable_height, const ViewRect& view,
               float frame_seconds);
 
+  // Waits until the GL has finished drawing, so that timings count only what render() costs.
+  void finish() const;
+
   // Reads `view` back from the frame just drawn (before it is shown): RGBA rows, top first.
   bool read_pixels(const ViewRect& view, std::vector<std::uint8_t>& rgba) const;
 
