@@ -8,7 +8,6 @@
 
 #include "app/command_line.h"
 #include "common/game_components.h"
-#include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
@@ -16,6 +15,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_services.h"
 #include "platform/core/log.h"
+#include "play/run_game.h"
 
 namespace fs = std::filesystem;
 
@@ -81,12 +81,7 @@ int main(int argc, char** argv) {
     }
     if (!engine.scenes().load_now(first)) return 2;
     tr::HeadlessBackend headless;
-    tr::Application app(engine, headless);
-    long long steps_run = 0;
-    app.after_fixed_step = [&](tr::Scene&, long long) { ++steps_run; };
-    app.should_stop = [&] { return opt.steps && steps_run >= *opt.steps; };
-    app.run();
-    return 0;
+    return tr::run_game(engine, headless, opt);
   }
 
   // The window: opened before the first scene loads, so the scene sees the window's services.
@@ -101,20 +96,23 @@ int main(int argc, char** argv) {
   engine.set_services(std::make_unique<tr::SdlServices>());
   if (!engine.scenes().load_now(first)) return 2;
 
-  tr::Application app(engine, window);
-  long long steps_run = 0;
+  tr::RunHooks hooks;
+  hooks.connect_pointer = [&](tr::RunHooks::Pointer pointer) {
+    window.on_pointer = [pointer](tr::PointerKind kind, tr::Vec2 p) { pointer(kind, p); };
+  };
+  // Minimised or unfocused, the game pauses (and a finger held down is let go).
+  window.on_visibility = [&](bool shown) { engine.social().notify_visibility(shown); };
   const bool screenshot = !opt.screenshot.empty();
   if (screenshot && opt.screenshot_step == 0) window.request_screenshot(opt.screenshot);
-  app.after_fixed_step = [&](tr::Scene&, long long) {
-    ++steps_run;
+  hooks.after_step = [&](long long steps_run) {
     if (screenshot && steps_run == opt.screenshot_step) window.request_screenshot(opt.screenshot);
   };
   using Shot = tr::SdlBackend::ScreenshotState;
-  app.should_stop = [&] {
+  hooks.stop_after_frame = [&] {
     const Shot shot = window.screenshot_state();
-    return shot == Shot::written || shot == Shot::failed || (opt.steps && steps_run >= *opt.steps);
+    return shot == Shot::written || shot == Shot::failed;
   };
-  app.run();
+  const int code = tr::run_game(engine, window, opt, hooks);
   if (window.screenshot_state() == Shot::failed) {
     std::fprintf(stderr, "tressrun: %s\n", window.screenshot_error().c_str());
     return 1;
@@ -124,5 +122,5 @@ int main(int argc, char** argv) {
                  opt.screenshot_step);
     return 1;
   }
-  return 0;
+  return code;
 }

@@ -1,8 +1,6 @@
 #include "runner/player.h"
 
 #include <cmath>
-#include <typeindex>
-#include <typeinfo>
 
 #include "common/tags.h"
 #include "flow/GameManager.h"
@@ -20,17 +18,6 @@ namespace {
 
 // The hips' local position in the running pose, as the model was authored.
 const Vec3 kHipsRunPosition(1.443849e-06f, 0.7999952f, 0.006641755f);
-
-// The GameManager component on `object`, found by its registered kind name.
-// TODO(lead): becomes object.get_component<GameManager>() once GameManager.cpp is on main; until
-// then its type information does not exist at link time.
-GameManager* game_manager_on(const GameObject& object, const ComponentRegistry& registry) {
-  const ComponentRegistry::Kind* kind = registry.find("GameManager");
-  if (!kind) return nullptr;
-  for (const auto& c : object.components())
-    if (std::type_index(typeid(*c)) == kind->type) return static_cast<GameManager*>(c.get());
-  return nullptr;
-}
 
 }  // namespace
 
@@ -110,7 +97,7 @@ void player::strike_step() {
   campos* rig = Cam ? Cam->get_component<campos>() : nullptr;
   if (!bonk) {
     bonk = true;
-    GameManager* gm = GM ? game_manager_on(*GM, engine().registry()) : nullptr;
+    GameManager* gm = GM ? GM->get_component<GameManager>() : nullptr;
     GameObject* boss = gm ? gm->Afroboss.get() : nullptr;
     if (rig && boss) rig->target = &boss->transform();
     if (boss && particle) {

@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/auto_destroy.h"
 #include "platform/render/camera.h"
@@ -24,6 +25,8 @@ void register_platform_components(ComponentRegistry& registry) {
   registry.add<BoxCollider>("BoxCollider");
   registry.add<SphereCollider>("SphereCollider");
   registry.add<CapsuleCollider>("CapsuleCollider");
+  registry.add<ConeTwistJoint>("ConeTwistJoint");
+  registry.add<HingeJoint>("HingeJoint");
   registry.add<Camera>("Camera");
   registry.add<MeshRenderer>("MeshRenderer");
   registry.add<ParticleSystem>("ParticleSystem")

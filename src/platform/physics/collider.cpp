@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/fields.h"
 
@@ -8,6 +9,14 @@ namespace tr {
 void Collider::visit_fields(FieldVisitor& v) {
   v.field("is_trigger", is_trigger);
   v.field("center", center);
+}
+
+void Collider::on_enable() {
+  scene().system<PhysicsWorld>().add(*this);
+}
+
+void Collider::on_disable() {
+  if (auto* world = scene().find_system<PhysicsWorld>()) world->remove(*this);
 }
 
 Rigidbody* Collider::attached_rigidbody() const {

@@ -17,6 +17,10 @@ class Collider : public Component {
   Vec3 center{0};
 
   void visit_fields(FieldVisitor& v) override;
+  // Switching a collider (or its object) on and off puts it in the scene's world and takes it
+  // out; its overlaps end without leave events.
+  void on_enable() override;
+  void on_disable() override;
   // The rigid body that moves this collider: on its own object or the nearest ancestor.
   Rigidbody* attached_rigidbody() const;
   // The object carrying the attached body, or this collider's own object.

@@ -1,5 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
+#include "platform/physics/physics_world.h"
 #include "platform/scene/fields.h"
 
 namespace tr {
@@ -15,6 +16,14 @@ void Rigidbody::visit_fields(FieldVisitor& v) {
 void Rigidbody::validate(ContentErrors& errors) const {
   if (!(mass > 0)) errors.add("mass", "must be greater than 0");
   if (drag < 0) errors.add("drag", "must not be negative");
+}
+
+void Rigidbody::on_enable() {
+  scene().system<PhysicsWorld>().add(*this);
+}
+
+void Rigidbody::on_disable() {
+  if (auto* world = scene().find_system<PhysicsWorld>()) world->remove(*this);
 }
 
 void Rigidbody::set_velocity(const Vec3& v) {

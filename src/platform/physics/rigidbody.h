@@ -21,6 +21,8 @@ class Rigidbody : public Component {
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;
+  void on_enable() override;
+  void on_disable() override;
 
   Vec3 velocity() const { return velocity_; }
   void set_velocity(const Vec3& v);

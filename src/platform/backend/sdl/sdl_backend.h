@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/app/backend.h"
+#include "platform/ui/ui_input.h"
 #include "platform/core/math.h"
 #include "platform/render/renderer.h"
 #include "platform/render/viewport.h"
@@ -25,7 +26,6 @@ struct SdlBackendOptions {
   std::string title = "tressrun";
 };
 
-enum class PointerKind { down, move, up };
 
 class SdlBackend final : public Backend {
  public:

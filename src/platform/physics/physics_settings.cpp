@@ -1,0 +1,152 @@
+#include "platform/physics/physics_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace tr {
+
+namespace {
+
+bool valid_layer(int layer) {
+  return layer >= 0 && layer < PhysicsSettings::kLayers;
+}
+
+}  // namespace
+
+PhysicsSettings::PhysicsSettings() {
+  masks_.fill(0xffffffffu);
+}
+
+bool PhysicsSettings::collides(int a, int b) const {
+  return valid_layer(a) && valid_layer(b) && ((masks_[a] >> b) & 1u);
+}
+
+void PhysicsSettings::set_collides(int a, int b, bool collide) {
+  if (!valid_layer(a) || !valid_layer(b)) return;
+  if (collide) {
+    masks_[a] |= 1u << b;
+    masks_[b] |= 1u << a;
+  } else {
+    masks_[a] &= ~(1u << b);
+    masks_[b] &= ~(1u << a);
+  }
+}
+
+std::uint32_t PhysicsSettings::collision_mask(int layer) const {
+  return valid_layer(layer) ? masks_[layer] : 0u;
+}
+
+const std::string& PhysicsSettings::layer_name(int layer) const {
+  static const std::string none;
+  return valid_layer(layer) ? names_[layer] : none;
+}
+
+int PhysicsSettings::layer_named(std::string_view name) const {
+  for (int i = 0; i < kLayers; ++i)
+    if (!name.empty() && names_[i] == name) return i;
+  return -1;
+}
+
+std::vector<ContentError> PhysicsSettings::load_file(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return {{file.string(), "", "", "cannot be read"}};
+  std::stringstream text;
+  text << in.rdbuf();
+  return load_text(text.str(), file.string());
+}
+
+std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
+                                                     const std::string& file_label) {
+  using nlohmann::json;
+  std::vector<ContentError> errors;
+  auto error = [&](std::string field, std::string message) {
+    errors.push_back({file_label, "", std::move(field), std::move(message)});
+  };
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error("", e.what());
+    return errors;
+  }
+  if (!root.is_object()) {
+    error("", "expected a JSON object");
+    return errors;
+  }
+
+  // Parse into a copy so that a bad file leaves the defaults in place.
+  PhysicsSettings next;
+  for (const auto& [key, value] : root.items()) {
+    if (key.rfind("//", 0) == 0) continue;
+    if (key == "layers") {
+      if (!value.is_object()) {
+        error(key, "expected {\"<layer number>\": \"<name>\", ...}");
+        continue;
+      }
+      for (const auto& [number, name] : value.items()) {
+        if (number.rfind("//", 0) == 0) continue;
+        int layer = -1;
+        try {
+          size_t used = 0;
+          layer = std::stoi(number, &used);
+          if (used != number.size()) layer = -1;
+        } catch (const std::exception&) {
+          layer = -1;
+        }
+        if (!valid_layer(layer)) {
+          error("layers." + number, "layers are numbered 0-31");
+        } else if (!name.is_string() || name.get<std::string>().empty()) {
+          error("layers." + number, "expected a layer name");
+        } else if (next.layer_named(name.get<std::string>()) >= 0) {
+          error("layers." + number, "the name \"" + name.get<std::string>() + "\" is taken");
+        } else {
+          next.names_[layer] = name.get<std::string>();
+        }
+      }
+    } else if (key == "gravity") {
+      const bool ok = value.is_array() && value.size() == 3 &&
+                      std::all_of(value.begin(), value.end(), [](const json& e) {
+                        return e.is_number() && std::isfinite(e.get<double>());
+                      });
+      if (ok)
+        next.gravity = Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+      else
+        error(key, "expected [x, y, z]");
+    } else if (key != "ignore") {
+      error(key, "unknown setting (expected layers, ignore, gravity)");
+    }
+  }
+  // The pairs that do not collide; names are known once every layer entry is read.
+  if (auto ignore = root.find("ignore"); ignore != root.end()) {
+    auto layer_of = [&](const json& j) {
+      if (j.is_number_integer()) return valid_layer(j.get<int>()) ? j.get<int>() : -1;
+      if (j.is_string()) return next.layer_named(j.get<std::string>());
+      return -1;
+    };
+    if (!ignore->is_array()) {
+      error("ignore", "expected a list of layer pairs like [\"ground\", \"ground\"]");
+    } else {
+      for (size_t i = 0; i < ignore->size(); ++i) {
+        const json& pair = (*ignore)[i];
+        const std::string field = "ignore[" + std::to_string(i) + "]";
+        if (!pair.is_array() || pair.size() != 2) {
+          error(field, "expected a pair of layers, by number or name");
+          continue;
+        }
+        const int a = layer_of(pair[0]), b = layer_of(pair[1]);
+        if (a < 0 || b < 0)
+          error(field, "unknown layer " + (a < 0 ? pair[0] : pair[1]).dump());
+        else
+          next.set_collides(a, b, false);
+      }
+    }
+  }
+  if (errors.empty()) *this = next;
+  return errors;
+}
+
+}  // namespace tr

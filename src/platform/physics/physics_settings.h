@@ -1,0 +1,46 @@
+// Project-wide physics settings from assets/physics.json: the names of layers 0-31, which pairs
+// of layers collide (every pair unless the file says otherwise) and gravity. The Engine owns
+// them and loads them with the content; each scene's PhysicsWorld reads them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/template.h"
+
+namespace tr {
+
+class PhysicsSettings {
+ public:
+  static constexpr int kLayers = 32;
+
+  PhysicsSettings();
+
+  // Reads a settings file. On any error the defaults stay and the errors name the file and the
+  // field.
+  std::vector<ContentError> load_file(const std::filesystem::path& file);
+  std::vector<ContentError> load_text(const std::string& text, const std::string& file_label);
+
+  // Layers outside 0-31 collide with nothing.
+  bool collides(int a, int b) const;
+  void set_collides(int a, int b, bool collide);
+  // The layers that `layer` collides with, as a bit set.
+  std::uint32_t collision_mask(int layer) const;
+
+  const std::string& layer_name(int layer) const;
+  // The layer of that name, or -1.
+  int layer_named(std::string_view name) const;
+
+  Vec3 gravity{0, -9.81f, 0};
+
+ private:
+  std::array<std::uint32_t, kLayers> masks_;
+  std::array<std::string, kLayers> names_;
+};
+
+}  // namespace tr

@@ -1,0 +1,210 @@
+#include "platform/physics/physics_world.h"
+
+#include <cmath>
+
+#include "platform/app/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/world_impl.h"
+
+namespace tr {
+
+using namespace physics;
+
+namespace {
+
+std::optional<ShapeKind> kind_of(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::capsule;
+  return std::nullopt;
+}
+
+// Removes entry `e` from `list` in O(1), keeping every entry's index current.
+template <class T>
+void erase_entry(std::vector<std::unique_ptr<T>>& list, T* e) {
+  const size_t i = e->index;
+  if (i + 1 != list.size()) {
+    list[i] = std::move(list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl(Scene& s) : scene(s), settings(s.engine().physics()) {
+  world.setGravity(to_bt(settings.gravity));
+  // Static colliders update their boxes themselves when they move; the rest are active.
+  world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Bullet objects leave the world before the world goes.
+  for (auto& j : joints)
+    drop_constraint(*j);
+  for (auto& b : bodies)
+    if (b->in_world) world.removeRigidBody(b->body.get());
+  for (auto& c : colliders)
+    if (c->object) world.removeCollisionObject(c->object.get());
+}
+
+void PhysicsWorld::Impl::add_collider(Collider& c) {
+  if (collider_of.count(&c)) return;
+  const auto kind = kind_of(c);
+  if (!kind) {
+    log_error("physics: " + c.game_object().name() + " has a collider of an unknown shape");
+    return;
+  }
+  auto e = std::make_unique<ColliderEntry>();
+  e->collider = &c;
+  e->kind = *kind;
+  e->serial = next_serial++;
+  e->index = colliders.size();
+  collider_of[&c] = e.get();
+  colliders.push_back(std::move(e));
+}
+
+void PhysicsWorld::Impl::remove_collider(Collider& c) {
+  const auto it = collider_of.find(&c);
+  if (it == collider_of.end()) return;
+  ColliderEntry* e = it->second;
+  collider_of.erase(it);
+  unplace(*e);
+  erase_entry(colliders, e);
+}
+
+void PhysicsWorld::Impl::add_body(Rigidbody& rb) {
+  if (body_of.count(&rb)) return;
+  GameObject& g = rb.game_object();
+  if (body_on.count(&g)) {
+    log_error("physics: " + g.name() + " has two rigid bodies; the second one is ignored");
+    return;
+  }
+  auto b = std::make_unique<BodyEntry>();
+  b->rb = &rb;
+  b->serial = next_serial++;
+  b->index = bodies.size();
+  b->kinematic = rb.is_kinematic();
+  BodyEntry* entry = b.get();
+  body_of[&rb] = entry;
+  body_on[&g] = entry;
+  bodies.push_back(std::move(b));
+  // Colliders below it that belonged elsewhere (to an ancestor's body, or to no body) join it.
+  for (Collider* c : g.get_components_in_children<Collider>()) {
+    const auto it = collider_of.find(c);
+    if (it != collider_of.end() && it->second->placed && find_owner(c->game_object()) == entry &&
+        it->second->owner != entry)
+      unplace(*it->second);
+  }
+}
+
+void PhysicsWorld::Impl::remove_body(Rigidbody& rb) {
+  const auto it = body_of.find(&rb);
+  if (it == body_of.end()) return;
+  BodyEntry* b = it->second;
+  body_of.erase(it);
+  body_on.erase(&rb.game_object());
+  for (JointEntry* j : std::vector<JointEntry*>(b->joints))
+    drop_constraint(*j);
+  if (b->in_world) {
+    wake_around(*b->body);
+    world.removeRigidBody(b->body.get());
+    b->in_world = false;
+  }
+  // Its colliders find their new body (an ancestor's, or none) at the next sync.
+  for (ColliderEntry* c : std::vector<ColliderEntry*>(b->solids))
+    unplace(*c);
+  for (ColliderEntry* c : std::vector<ColliderEntry*>(b->triggers))
+    unplace(*c);
+  write_order_dirty = true;
+  erase_entry(bodies, b);
+}
+
+void PhysicsWorld::Impl::add_joint(Joint& j) {
+  if (joint_of.count(&j)) return;
+  auto e = std::make_unique<JointEntry>();
+  e->joint = &j;
+  e->index = joints.size();
+  // The bodies' placement now is the one the joint keeps.
+  compute_frames(*e);
+  joint_of[&j] = e.get();
+  joints.push_back(std::move(e));
+}
+
+void PhysicsWorld::Impl::remove_joint(Joint& j) {
+  const auto it = joint_of.find(&j);
+  if (it == joint_of.end()) return;
+  JointEntry* e = it->second;
+  joint_of.erase(it);
+  drop_constraint(*e);
+  erase_entry(joints, e);
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+  sync(dt);
+  apply_pushes(dt);
+  // One step of exactly dt: no accumulator and no interpolation, so runs repeat bit for bit.
+  world.stepSimulation(dt, 0, dt);
+  write_back();
+  aabbs_stale = true;
+  update_triggers();
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::after_fixed_update() {
+  const float dt = impl_->scene.engine().time().fixed_delta_time;
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  impl_->step(dt);
+}
+
+void PhysicsWorld::on_object_removed(GameObject& object) {
+  // The components left at their on_disable; this only guards against one that did not.
+  for (const auto& c : object.components()) {
+    if (auto* col = dynamic_cast<Collider*>(c.get()))
+      impl_->remove_collider(*col);
+    else if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+      impl_->remove_body(*rb);
+    else if (auto* joint = dynamic_cast<Joint*>(c.get()))
+      impl_->remove_joint(*joint);
+  }
+}
+
+void PhysicsWorld::add(Collider& c) {
+  impl_->add_collider(c);
+}
+void PhysicsWorld::remove(Collider& c) {
+  impl_->remove_collider(c);
+}
+void PhysicsWorld::add(Rigidbody& rb) {
+  impl_->add_body(rb);
+}
+void PhysicsWorld::remove(Rigidbody& rb) {
+  impl_->remove_body(rb);
+}
+void PhysicsWorld::add(Joint& j) {
+  impl_->add_joint(j);
+}
+void PhysicsWorld::remove(Joint& j) {
+  impl_->remove_joint(j);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distance,
+                                                LayerMask mask) {
+  return impl_->raycast(ray, max_distance, mask);
+}
+
+int PhysicsWorld::collision_object_count() const {
+  return impl_->world.getNumCollisionObjects();
+}
+
+int PhysicsWorld::constraint_count() const {
+  return impl_->world.getNumConstraints();
+}
+
+}  // namespace tr

@@ -1,0 +1,214 @@
+// Private to the physics module: the Bullet objects behind PhysicsWorld and the entries that tie
+// them to the scene's colliders, bodies and joints. Included only by the module's .cpp files.
+//
+// Mapping: a collider on an object below a Rigidbody (nearest ancestor, itself included) is a
+// part of that body's shape; a trigger collider and a collider without a body is a Bullet
+// collision object of its own that follows its object. A body's Bullet frame is its object's
+// position and rotation moved to the centre of mass of its parts.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+#include "platform/scene/component.h"
+
+namespace tr {
+
+class PhysicsSettings;
+
+namespace physics {
+
+inline btVector3 to_bt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 to_vec3(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion to_bt(const glm::quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::quat to_quat(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+// A Bullet pose from a position and rotation, refused (false) unless every number is finite and
+// the rotation has a length to normalise: nothing else may reach the solver.
+bool make_pose(const Vec3& position, const glm::quat& rotation, btTransform& out);
+// The Bullet pose of a body whose object has world matrix m and rotation r.
+bool body_pose(const Mat4& m, const glm::quat& r, const Vec3& com, btTransform& out);
+bool is_finite(const btTransform& t);
+// The placement of `below` relative to its ancestor `top`: the product of the local placements
+// in between, so it stays exactly the same while the two only move together.
+Mat4 placement_below(const Transform& below, const Transform& top);
+
+struct BodyEntry;
+struct JointEntry;
+
+// What a btCollisionObject's user pointer is.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+enum class ShapeKind : std::uint8_t { box, sphere, capsule };
+
+// The designer-set values a collider's shape is built from (non-finite values read as 0).
+struct ShapeFields {
+  Vec3 dims{0};  // box: size; sphere: (radius, 0, 0); capsule: (radius, height, direction)
+  Vec3 center{0};
+  bool trigger = false;
+  friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  ShapeKind kind = ShapeKind::box;
+  std::uint64_t serial = 0;  // registration order; a collider switched on again gets a new one
+  size_t index = 0;          // in Impl::colliders
+  bool placed = false;       // false: the next sync finds its body and builds it
+  BodyEntry* owner = nullptr;
+  ShapeFields fields;
+  Vec3 scale{1};
+  int layer = 0;
+  int child = -1;  // index in the owner's compound shape
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // triggers and colliders without a body
+  Mat4 world{0};     // own object: the object's world matrix it was placed at
+  Mat4 relative{0};  // part of a body below the body's object: the placement under it
+  bool trigger() const { return fields.trigger; }
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  std::uint64_t serial = 0;
+  size_t index = 0;  // in Impl::bodies
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // several parts, or one on a child object
+  std::vector<ColliderEntry*> solids;         // by serial: the compound's children in order
+  std::vector<ColliderEntry*> triggers;
+  std::vector<JointEntry*> joints;  // constraints built on this body
+  bool shape_dirty = true;
+  bool in_world = false;
+  bool kinematic = false;
+  bool use_gravity = true;
+  float mass = 1;
+  float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
+  int layer = 0;
+  int depth = 0;
+  Vec3 scale{1};
+  Vec3 com{0};           // centre of mass from the object's origin, in its rotated frame
+  Vec3 unit_inertia{0};  // principal inertia for a mass of 1
+  Mat4 world{0};         // the object's world matrix as last followed or written
+  bool moved = false;    // the object was moved by game code since (pose in `seen`)
+  Mat4 seen{0};
+  btTransform written = btTransform::getIdentity();  // the pose last taken or given
+  bool reported = false;
+};
+
+struct JointEntry {
+  Joint* joint = nullptr;
+  size_t index = 0;  // in Impl::joints
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyEntry* a = nullptr;  // what the constraint joins (b null: the world)
+  BodyEntry* b = nullptr;
+  std::uint64_t a_serial = 0, b_serial = 0;
+  Vec3 a_com{0}, b_com{0};
+  const Rigidbody* frames_for = nullptr;
+  bool frames_ready = false;
+  // In A's object frame; in B's object frame (or the world's when there is no B).
+  btTransform frame_a = btTransform::getIdentity(), frame_b = btTransform::getIdentity();
+  bool reported = false;
+};
+
+struct PairKey {
+  std::uint64_t a = 0, b = 0;  // a: the trigger (the older one when both are)
+  friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+struct TriggerPair {
+  PairKey key;
+  Ref<Collider> a, b;
+};
+
+// Keeps pairs apart that can never matter: parts of one body (or of one plain object), and two
+// solids that are both static or kinematic.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+}  // namespace physics
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Scene& scene);
+  ~Impl();
+
+  Scene& scene;
+  const PhysicsSettings& settings;
+  btDefaultCollisionConfiguration config;
+  physics::Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btSphereShape placeholder{0.5f};  // the mass shape of a body without solid parts
+
+  std::vector<std::unique_ptr<physics::ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<physics::BodyEntry>> bodies;
+  std::vector<std::unique_ptr<physics::JointEntry>> joints;
+  std::unordered_map<const Collider*, physics::ColliderEntry*> collider_of;
+  std::unordered_map<const Rigidbody*, physics::BodyEntry*> body_of;
+  std::unordered_map<const GameObject*, physics::BodyEntry*> body_on;
+  std::unordered_map<const Joint*, physics::JointEntry*> joint_of;
+  // Shapes taken out of use that a body's compound may still hold until that body is rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
+  std::vector<physics::BodyEntry*> write_order;  // dynamic bodies, parents before children
+  bool write_order_dirty = true;
+  std::vector<physics::TriggerPair> overlaps;  // the trigger pairs of the last step, by key
+  std::uint64_t next_serial = 1;
+  bool aabbs_stale = false;  // dynamic bodies moved since the broadphase last saw them
+  float step_dt = 0.02f;     // the fixed step of the last sync
+
+  // physics_world.cpp: registration and the step.
+  void add_collider(Collider& c);
+  void remove_collider(Collider& c);
+  void add_body(Rigidbody& rb);
+  void remove_body(Rigidbody& rb);
+  void add_joint(Joint& j);
+  void remove_joint(Joint& j);
+  void step(float dt);
+
+  // world_sync.cpp: game-side changes into the world, and simulated poses back.
+  void sync(float dt);
+  void sync_bodies(float dt);
+  void sync_colliders();
+  void follow_bodies();
+  void apply_pushes(float dt);
+  void write_back();
+
+  // world_shapes.cpp: building colliders and bodies.
+  void place(physics::ColliderEntry& e);
+  void unplace(physics::ColliderEntry& e);
+  void rebuild(physics::BodyEntry& b);
+  void set_damping(physics::BodyEntry& b, float dt);
+  void set_gravity(physics::BodyEntry& b);
+  void set_layer(btCollisionObject& object, int layer, bool collides);
+  physics::BodyEntry* find_owner(GameObject& object) const;
+  physics::ShapeFields read_fields(const physics::ColliderEntry& e) const;
+  void wake_around(const btCollisionObject& object);
+
+  // world_joints.cpp
+  void sync_joints();
+  void compute_frames(physics::JointEntry& j);
+  void drop_constraint(physics::JointEntry& j);
+
+  // world_triggers.cpp
+  void update_triggers();
+  physics::ColliderEntry* collider_at(const btCollisionObject* object, int child) const;
+  bool alive(std::uint64_t serial, const Ref<Collider>& collider) const;
+
+  // raycast.cpp
+  std::optional<RaycastHit> raycast(const Ray& ray, float max_distance, LayerMask mask);
+};
+
+}  // namespace tr
