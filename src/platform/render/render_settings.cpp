@@ -37,7 +37,6 @@ void RenderSettings::on_disable() {
   scene().system<RenderList>().remove(*this);
 }
 
-
 void RenderSettings::on_debug_draw(DebugDraw& draw) {
   const Vec3 from = transform().position();
   const Vec3 along = Rotation::euler(light_rotation) * Vec3(0, 0, 1);

@@ -19,6 +19,7 @@
 namespace tr {
 
 class Scene;
+class UiRenderer;
 
 class Renderer {
  public:
@@ -27,7 +28,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and makes the buffers; false with a message if the context cannot.
+  // Compiles the shaders and makes the buffers, its own and the UI's; false with a message if
+  // the context cannot.
   bool init(std::string& error);
 
   // Draws `scene` into `view` of a drawable of the given size, advancing its particles by
@@ -56,6 +58,7 @@ class Renderer {
   void draw_lines(const Mat4& view_projection);
 
   std::unique_ptr<Gpu> gpu_;
+  std::unique_ptr<UiRenderer> ui_;
   DrawList list_;
   bool debug_overlay_ = false;
 };

@@ -16,9 +16,9 @@
 namespace tr {
 namespace {
 
-class DrawListTest : public ::testing::Test {
+class MeshDrawListTest : public ::testing::Test {
  protected:
-  DrawListTest() : scene(t.engine) {
+  MeshDrawListTest() : scene(t.engine) {
     EXPECT_EQ(t.engine.materials().load_text(R"({
         "red": {"shader": "lit", "_Color": [1, 0, 0, 1]},
         "blue": {"shader": "lit", "_Color": [0, 0, 1, 1]},
@@ -56,7 +56,7 @@ class DrawListTest : public ::testing::Test {
   DrawList list_;
 };
 
-TEST_F(DrawListTest, OneBatchPerShadeAndMeshWhateverTheMaterial) {
+TEST_F(MeshDrawListTest, OneBatchPerShadeAndMeshWhateverTheMaterial) {
   add("box", "red");
   add("box", "blue");
   add("box", "red").material().set_color({0, 1, 0, 1});  // an own instance batches too
@@ -78,7 +78,7 @@ TEST_F(DrawListTest, OneBatchPerShadeAndMeshWhateverTheMaterial) {
   EXPECT_EQ(t.engine.materials().find("red")->color(), (ColorRGBA{1, 0, 0, 1}));
 }
 
-TEST_F(DrawListTest, HiddenDisabledInactiveAndFlattenedRenderersAreNotDrawn) {
+TEST_F(MeshDrawListTest, HiddenDisabledInactiveAndFlattenedRenderersAreNotDrawn) {
   add("box", "red");
   add("box", "red").visible = false;
   add("box", "red").set_enabled(false);
@@ -88,7 +88,7 @@ TEST_F(DrawListTest, HiddenDisabledInactiveAndFlattenedRenderersAreNotDrawn) {
   EXPECT_EQ(drawn(), 1);
 }
 
-TEST_F(DrawListTest, InstancesCarryTheirWorldPlacementAndNormalMatrix) {
+TEST_F(MeshDrawListTest, InstancesCarryTheirWorldPlacementAndNormalMatrix) {
   MeshRenderer& r = add("box", "red", Vec3(1, 2, 3));
   r.transform().set_local_scale(Vec3(2, 1, 1));
   build();
@@ -100,7 +100,7 @@ TEST_F(DrawListTest, InstancesCarryTheirWorldPlacementAndNormalMatrix) {
   EXPECT_NEAR(glm::dot(n, face_tangent), 0, 1e-5f);
 }
 
-TEST_F(DrawListTest, TransparentMeshesComeLastFarToNear) {
+TEST_F(MeshDrawListTest, TransparentMeshesComeLastFarToNear) {
   add("box", "glass", Vec3(0, 0, 5));
   add("box", "glass", Vec3(0, 0, 20));
   add("sphere", "glass", Vec3(0, 0, 10));
@@ -117,7 +117,7 @@ TEST_F(DrawListTest, TransparentMeshesComeLastFarToNear) {
   EXPECT_EQ(z, (std::vector<float>{20, 10, 5}));
 }
 
-TEST_F(DrawListTest, FogIsTheSkyMaterialsFogColourElseTheClearColour) {
+TEST_F(MeshDrawListTest, FogIsTheSkyMaterialsFogColourElseTheClearColour) {
   FrameSettings plain = resolve_frame_settings(nullptr, *camera);
   EXPECT_EQ(plain.sky_color, Vec3(0.9f, 0.8f, 0.7f));
   EXPECT_TRUE(plain.fog);
@@ -134,7 +134,7 @@ TEST_F(DrawListTest, FogIsTheSkyMaterialsFogColourElseTheClearColour) {
   EXPECT_EQ(resolve_frame_settings(&settings, *camera).sky_color, Vec3(1, 0, 0));
 }
 
-TEST_F(DrawListTest, BlobShadowsLieOnTheGroundUnderTheirCastersAndFadeWithHeight) {
+TEST_F(MeshDrawListTest, BlobShadowsLieOnTheGroundUnderTheirCastersAndFadeWithHeight) {
   auto& settings = scene.create_object("look").add_component<RenderSettings>();
   settings.shadow_ground = 0.5f;
   settings.shadow_strength = 0.4f;
@@ -155,7 +155,7 @@ TEST_F(DrawListTest, BlobShadowsLieOnTheGroundUnderTheirCastersAndFadeWithHeight
   EXPECT_LT(high.alpha, low.alpha);
 }
 
-TEST_F(DrawListTest, ParticlesAreSimulatedAndSplitByBlending) {
+TEST_F(MeshDrawListTest, ParticlesAreSimulatedAndSplitByBlending) {
   GameObject& holder = scene.create_object("holder");
   holder.transform().set_position(Vec3(10, 0, 0));
   GameObject& fx = scene.create_object("fx", &holder.transform());
@@ -177,7 +177,7 @@ TEST_F(DrawListTest, ParticlesAreSimulatedAndSplitByBlending) {
   EXPECT_EQ(list_.additive_particles()[0].square, 1.0f);
 }
 
-TEST_F(DrawListTest, DebugLinesOnlyWhileTheOverlayIsShown) {
+TEST_F(MeshDrawListTest, DebugLinesOnlyWhileTheOverlayIsShown) {
   struct Drawer : Component {
     void on_debug_draw(DebugDraw& d) override {
       d.line(Vec3(0), Vec3(1));
