@@ -1,6 +1,6 @@
 // The shipped crowd templates: what the crowd's code relies on in them (tags, references, the
 // ragdolls' resting switches, coins), a knocked-down stickman flying as one jointed ragdoll,
-// and the boss's launch tuned so that the hair length picks the landing step.
+// and the boss of the finish piece landing on a step picked by the hair length.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -138,14 +138,15 @@ TEST_F(CrowdContent, AKnockedDownStickmanFliesAwayInOnePiece) {
   EXPECT_LT(widest, 1.6f) << "the joints hold the limbs to the body";
 }
 
-// The step on which the boss lands when the runner strikes with hair length `length`.
+// The step on which the boss of the game's finish piece lands when the runner strikes with hair
+// length `length`.
 int landing_step(float length) {
   test::TestEngine t(shipped_content());
   t.engine.load_content();
   test::CrowdScene w(t);
   w.runner->transform().set_position(Vec3(0, 0, 80));
-  GameObject* finale = w.scene.instantiate(*t.engine.templates().find("crowd/finale"));
-  finale->transform().set_position(Vec3(0, 0, 100));
+  GameObject* piece = w.scene.instantiate(*t.engine.templates().find("road/finish_piece"));
+  piece->transform().set_position(Vec3(0, 0, 100));
   w.step();
   w.runner->spinmode = BossStrike;
   w.roothair->lengthcurrent = length;
@@ -160,7 +161,7 @@ int landing_step(float length) {
   return -1;
 }
 
-TEST(CrowdFinale, TheHairLengthPicksTheLandingStep) {
+TEST(CrowdFinishPiece, TheHairLengthPicksTheLandingStep) {
   const int short_hair = landing_step(0.5f);
   const int middle = landing_step(1.0f);
   const int full = landing_step(1.6f);
