@@ -6,12 +6,14 @@
 #
 #   tools/gallery.sh [OUT_DIR] [TRESSRUN]      (defaults: gallery/, build/release/tressrun)
 #
-# Needs xvfb-run. LEVELS="1 5" renders only those levels.
+# Needs xvfb-run. LEVELS="1 5" renders only those levels; JOBS=N windows at once (default 6):
+# the windowed runs are paced in real time, so a late moment takes a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-gallery}
 exe=${2:-build/release/tressrun}
 levels=${LEVELS:-"1 2 3 4 5 6 7 8 9 10"}
+jobs=${JOBS:-6}
 [ -x "$exe" ] || { echo "no game at $exe: build it first (cmake --build --preset release)"; exit 1; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is needed"; exit 1; }
 mkdir -p "$out"
@@ -45,9 +47,12 @@ PY
   for moment in "1_start:$start" "2_mid:$mid" "3_finish:$finish"; do
     label=${moment%%:*}
     step=${moment##*:}
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
     xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --level "$level" --data-dir "$work/shot$n$label" \
-      --autoplay collect --screenshot "$out/${name}_$label.png" --screenshot-step "$step" >/dev/null
+      --autoplay collect --screenshot "$out/${name}_$label.png" --screenshot-step "$step" \
+      >/dev/null 2>"$work/err$n$label" || echo "$name $label failed: $(tail -1 "$work/err$n$label")" &
   done
   echo "$name: steps $start $mid $finish"
 done
+wait
 echo "gallery in $out"
