@@ -121,7 +121,7 @@ LEVELS = [
              ("balm", 1.6, 48)]},
          {"style": "garden", "objects": [
              ("stickman", -1.5, 6), ("stickman", 1.5, 10), ("stickman", 0, 20), ("stickman", -0.7, 23),
-             ("stickman", 0.7, 23)]},
+             ("stickman", 0.7, 23), ("balm", -1.2, 34)]},
      ]},
     {"note": "Scissors: pairs to slalom through, then a first wall with one gap.",
      "run": [("balm", 1.2, 22)],
@@ -199,7 +199,7 @@ LEVELS = [
              walker(-2.0, 4, 0.06), walker(0, 6, 0.06), walker(2.0, 8, -0.06), ("scissors", 0, 20),
              ("balm", 1.8, 26), ("stickman", 0, 36), ("stickman", -0.8, 38), ("stickman", 0.8, 38)]},
          {"style": "village", "objects": [
-             ("stickman", -1.8, 4), ("stickman", 1.8, 4)]},
+             ("stickman", -1.8, 4), ("stickman", 1.8, 4), ("balm", 1.6, 14)]},
      ]},
     {"note": "Whirl: a whirl line spins the runner down the road and afromen rush in; a run line gives the steering back.",
      "run": [("balm", -1.0, 22)],
@@ -279,7 +279,7 @@ LEVELS = [
              ("balm", -1.6, 6), walker(-2.2, 14, 0.06), walker(2.2, 14, -0.06), *trio(0, 22),
              ("stickman", -1.6, 36), ("stickman", 1.6, 36), ("balm", 1.4, 46)]},
          {"style": "salon", "objects": [
-             ("stickman", -0.6, 4), ("stickman", 0.6, 5), *hedge(16), ("stickman", -1.8, 26),
+             ("stickman", -0.6, 4), ("stickman", 0.6, 5), ("balm", 1.6, 8), *hedge(16), ("stickman", -1.8, 26),
              ("stickman", 1.8, 27), ("stickman", 0, 29), *hedge(40), ("stickman", 0, 52)]},
      ]},
     {"note": "The grand tour: every hazard of the road in one long run.",
