@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_settings.h"
@@ -139,16 +137,30 @@ bool is_finite(const btTransform& t) {
   return tr::is_finite(to_vec3(t.getOrigin()));
 }
 
+Mat4 local_matrix(const Transform& t) {
+  const glm::mat3 r = glm::mat3_cast(t.local_rotation().quat());
+  const Vec3& s = t.local_scale();
+  return Mat4(Vec4(r[0] * s.x, 0), Vec4(r[1] * s.y, 0), Vec4(r[2] * s.z, 0),
+              Vec4(t.local_position(), 1));
+}
+
+Mat4 world_matrix(const Transform& t) {
+  return t.parent() ? world_matrix(*t.parent()) * local_matrix(t) : local_matrix(t);
+}
+
 Mat4 placement_below(const Transform& below, const Transform& top) {
   Mat4 m(1);
   for (const Transform* t = &below; t && t != &top; t = t->parent())
-    m = glm::translate(Mat4(1), t->local_position()) * glm::mat4_cast(t->local_rotation().quat()) *
-        glm::scale(Mat4(1), t->local_scale()) * m;
+    m = local_matrix(*t) * m;
   return m;
 }
 
-bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-  if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
   // Two solids that neither move by simulation nor report anything.
   if (a->hasContactResponse() && b->hasContactResponse() && a->isStaticOrKinematicObject() &&
       b->isStaticOrKinematicObject())
@@ -220,11 +232,11 @@ void PhysicsWorld::Impl::place(ColliderEntry& e) {
                                      return x->serial < y->serial;
                                    }),
                   &e);
-    e.owner->shape_dirty = true;
+    mark_dirty(*e.owner);
     return;
   }
   Transform& t = g.transform();
-  e.world = t.local_to_world();
+  e.world = world_matrix(t);
   e.scale = glm::abs(t.lossy_scale());
   e.shape = make_shape(e.kind, e.fields, e.scale);
   e.object = std::make_unique<btCollisionObject>();
@@ -254,7 +266,7 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& e) {
   }
   if (e.owner) {
     // Solids leave the body's shape at its rebuild; until then the compound keeps the shape.
-    if (std::erase(e.owner->solids, &e) > 0) e.owner->shape_dirty = true;
+    if (std::erase(e.owner->solids, &e) > 0) mark_dirty(*e.owner);
     std::erase(e.owner->triggers, &e);
   }
   if (e.shape) retired.push_back(std::move(e.shape));
@@ -294,11 +306,12 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   }
   GameObject& g = rb.game_object();
   Transform& t = g.transform();
-  const Mat4 m = t.local_to_world();
+  const Mat4 m = world_matrix(t);
   const Vec3 origin(m[3]);
   const glm::quat rotation = t.rotation().quat();
   const glm::quat to_body = glm::inverse(rotation);
-  b.scale = glm::abs(t.lossy_scale());
+  b.lossy_scale = t.lossy_scale();
+  b.scale = glm::abs(b.lossy_scale);
 
   // The parts in the body's frame (the object's position and rotation, unscaled).
   struct Part {
@@ -316,7 +329,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
     e->scale = own ? b.scale : glm::abs(ct.lossy_scale());
     if (e->shape) retired.push_back(std::move(e->shape));
     e->shape = make_shape(e->kind, e->fields, e->scale);
-    const Mat4 cm = own ? m : ct.local_to_world();
+    const Mat4 cm = own ? m : world_matrix(ct);
     e->relative = own ? Mat4(1) : placement_below(ct, t);
     const Vec3 center(cm * Vec4(e->fields.center, 1));
     const Part part{e, to_body * (center - origin),
@@ -421,10 +434,17 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   b.in_world = true;
   b.shape_dirty = false;
   b.world = m;
-  b.moved = false;
+  b.rotation = rotation;
   b.written = pose;
-  write_order_dirty = true;
+  order_dirty = true;
+  joints_dirty = true;
   wake_around(body);
+}
+
+void PhysicsWorld::Impl::mark_dirty(BodyEntry& b) {
+  if (b.shape_dirty) return;
+  b.shape_dirty = true;
+  dirty.push_back(&b);
 }
 
 }  // namespace tr
