@@ -51,10 +51,18 @@ Mat4 placement_below(const Transform& below, const Transform& top);
 
 struct BodyEntry;
 struct JointEntry;
+struct ShapeFields;
+enum class ShapeKind : std::uint8_t { box, sphere, capsule };
+
+// A collider's Bullet shape at an object's scale (never degenerate), and its volume.
+std::unique_ptr<btCollisionShape> make_shape(ShapeKind kind, const ShapeFields& f,
+                                             const Vec3& scale);
+float volume(ShapeKind kind, const ShapeFields& f, const Vec3& scale);
+// The broadphase group of a layer (layers outside 0-31 have none).
+int group_of_layer(int layer);
 
 // What a btCollisionObject's user pointer is.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
-enum class ShapeKind : std::uint8_t { box, sphere, capsule };
 
 // The designer-set values a collider's shape is built from (non-finite values read as 0).
 struct ShapeFields {
