@@ -2,17 +2,20 @@
 // runs the application loop headless or in a window.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "common/game_components.h"
-#include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_services.h"
 #include "platform/core/log.h"
+#include "play/run_game.h"
 
 namespace fs = std::filesystem;
 
@@ -64,25 +67,63 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& build_list = engine.scenes().build_list();
-  const std::string first = !opt.scene.empty()   ? opt.scene
-                            : build_list.empty() ? std::string()
-                                                 : build_list.front();
+  // --level N goes straight into play: the game scene (index 1) starting at that level.
+  std::string first = !opt.scene.empty()   ? opt.scene
+                      : opt.level          ? (build_list.size() > 1 ? build_list[1] : std::string())
+                      : build_list.empty() ? std::string()
+                                           : build_list.front();
+  if (opt.level) engine.store().set_int("IndLevel", *opt.level);
   if (first.empty() || !engine.templates().find_scene(first)) {
     std::fprintf(stderr, "tressrun: no scene named \"%s\"\n", first.c_str());
     return 2;
   }
-  if (!engine.scenes().load_now(first)) return 2;
+  if (opt.headless) {
+    if (!opt.screenshot.empty()) {
+      std::fprintf(stderr, "tressrun: --screenshot needs the window; drop --headless\n");
+      return 2;
+    }
+    if (!engine.scenes().load_now(first)) return 2;
+    tr::HeadlessBackend headless;
+    return tr::run_game(engine, headless, opt);
+  }
 
-  tr::HeadlessBackend headless;
-  tr::Backend& backend = headless;
-  tr::Application app(engine, backend);
-  long long steps_run = 0;
-  app.after_fixed_step = [&](tr::Scene&, long long) { ++steps_run; };
-  app.should_stop = [&] { return opt.steps && steps_run >= *opt.steps; };
-  if (!opt.headless && !opt.steps) {
-    std::fprintf(stderr, "tressrun: no window back-end yet; use --headless --steps N\n");
+  // The window: opened before the first scene loads, so the scene sees the window's services.
+  tr::SdlBackendOptions window_options;
+  window_options.fullscreen = opt.fullscreen;
+  tr::SdlBackend window(window_options);
+  std::string problem;
+  if (!window.open(problem)) {
+    std::fprintf(stderr, "tressrun: %s\n", problem.c_str());
     return 1;
   }
-  app.run();
-  return 0;
+  engine.set_services(std::make_unique<tr::SdlServices>());
+  if (!engine.scenes().load_now(first)) return 2;
+
+  tr::RunHooks hooks;
+  hooks.connect_pointer = [&](tr::RunHooks::Pointer pointer) {
+    window.on_pointer = [pointer](tr::PointerKind kind, tr::Vec2 p) { pointer(kind, p); };
+  };
+  // Minimised or unfocused, the game pauses (and a finger held down is let go).
+  window.on_visibility = [&](bool shown) { engine.social().notify_visibility(shown); };
+  const bool screenshot = !opt.screenshot.empty();
+  if (screenshot && opt.screenshot_step == 0) window.request_screenshot(opt.screenshot);
+  hooks.after_step = [&](long long steps_run) {
+    if (screenshot && steps_run == opt.screenshot_step) window.request_screenshot(opt.screenshot);
+  };
+  using Shot = tr::SdlBackend::ScreenshotState;
+  hooks.stop_after_frame = [&] {
+    const Shot shot = window.screenshot_state();
+    return shot == Shot::written || shot == Shot::failed;
+  };
+  const int code = tr::run_game(engine, window, opt, hooks);
+  if (window.screenshot_state() == Shot::failed) {
+    std::fprintf(stderr, "tressrun: %s\n", window.screenshot_error().c_str());
+    return 1;
+  }
+  if (screenshot && window.screenshot_state() != Shot::written) {
+    std::fprintf(stderr, "tressrun: the run ended before step %lld; no screenshot written\n",
+                 opt.screenshot_step);
+    return 1;
+  }
+  return code;
 }

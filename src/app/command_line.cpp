@@ -26,6 +26,12 @@ std::string usage_text() {
   --assets DIR           read content from DIR (default: the installed assets)
   --screenshot FILE      write a PNG of the window after --screenshot-step steps, then exit
   --screenshot-step N    the step for --screenshot (default 60)
+  --script FILE          apply scripted touches (STEP down X Y | move X Y | up | click NAME)
+  --record FILE          write every live touch in the script format
+  --trace FILE           write one JSON line of game state after every fixed step
+  --until win|lose|end   stop at the first win screen, lose screen, or either
+  --autoplay STRATEGY    play by touches: straight, collect or reckless
+  --levels K             with --autoplay: play K levels in a row
   --verbose              log informational messages too
 
 Exit codes: 0 success, 2 bad usage or content, 1 other failure.
@@ -64,6 +70,30 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
       if (!value(o.assets_dir)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
+    } else if (a == "--script") {
+      if (!value(o.script)) break;
+    } else if (a == "--record") {
+      if (!value(o.record)) break;
+    } else if (a == "--trace") {
+      if (!value(o.trace)) break;
+    } else if (a == "--until") {
+      if (!value(o.until)) break;
+      if (o.until != "win" && o.until != "lose" && o.until != "end") {
+        result.error = "--until takes win, lose or end, not \"" + o.until + "\"";
+        break;
+      }
+    } else if (a == "--autoplay") {
+      if (!value(o.autoplay)) break;
+      if (o.autoplay != "straight" && o.autoplay != "collect" && o.autoplay != "reckless") {
+        result.error = "--autoplay takes straight, collect or reckless, not \"" + o.autoplay + "\"";
+        break;
+      }
+    } else if (a == "--levels") {
+      if (!value(v)) break;
+      if (!parse_number(v, o.levels) || o.levels < 1) {
+        result.error = "--levels needs a whole number >= 1, not \"" + v + "\"";
+        break;
+      }
     } else if (a == "--steps" || a == "--screenshot-step") {
       if (!value(v)) break;
       long long n = 0;

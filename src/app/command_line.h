@@ -20,6 +20,12 @@ struct CommandLine {
   std::string scene;
   std::string screenshot;
   long long screenshot_step = 60;
+  std::string script;
+  std::string record;
+  std::string trace;
+  std::string until;     // "", "win", "lose", "end"
+  std::string autoplay;  // "", "straight", "collect", "reckless"
+  int levels = 1;
 };
 
 struct ParsedCommandLine {

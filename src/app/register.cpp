@@ -1,11 +1,26 @@
+#include "app/ApplicationCore.h"
+#include "app/BoneDraw.h"
+#include "app/CameraDepthRenderActive.h"
+#include "app/FaceBookManager.h"
+#include "app/Hand.h"
+#include "app/fps.h"
+#include "app/sceneload.h"
 #include "common/game_components.h"
-
 #include "platform/scene/registry.h"
 
 namespace tr {
 
 void register_app_components(ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<ApplicationCore>("ApplicationCore")
+      .method("Restart", &ApplicationCore::Restart)
+      .method("RestartCurrent", &ApplicationCore::RestartCurrent)
+      .method("ApplicationQuit", &ApplicationCore::ApplicationQuit);
+  registry.add<sceneload>("sceneload").method("startgame", &sceneload::startgame);
+  registry.add<FaceBookManager>("FaceBookManager");
+  registry.add<Hand>("Hand");
+  registry.add<fps>("fps");
+  registry.add<CameraDepthRenderActive>("CameraDepthRenderActive");
+  registry.add<BoneDraw>("BoneDraw");
 }
 
 }  // namespace tr

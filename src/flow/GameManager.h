@@ -84,7 +84,7 @@ class GameManager : public Component {
   void createlevel();
   void firstcreatelevel();
 
-  NewControls& controls() { return *newControls; }
+  NewControls* controls() const { return newControls.get(); }
   // The colour theme (0-2) applied by the last level build.
   int theme() const { return theme_; }
 
@@ -93,6 +93,7 @@ class GameManager : public Component {
   void choose_theme();
   void place_level();
   void share_balm();
+  Vec2 touch_position() const;
   bool ground_hit(Vec3& point);
   void steer();
 

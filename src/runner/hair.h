@@ -33,6 +33,9 @@ class hair : public Component {
   void FixHair(float len);
 
  private:
+  // Every segment is still there (a removed segment would break the chain's positions).
+  bool chain_intact() const;
+  // Shapes segment k's thickness from the shown length (k >= 1).
   void apply_profile(int k);
 };
 

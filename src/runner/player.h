@@ -54,6 +54,12 @@ class player : public Component {
   bool playing() const;
 
  private:
+  // The mode steps that have more than one line.
+  void run_step();
+  void whirl_step();
+  void strike_step();
+  void intro_step();
+  // Turns body and neck to the spin angle, then advances it by the frame's time.
   void spin_step();
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/input_system.h"
+
 namespace tr::test {
 
 const Template& TestEngine::add_template(const std::string& name, const std::string& json) {
@@ -15,6 +17,7 @@ const Template& TestEngine::add_template(const std::string& name, const std::str
 
 void TestEngine::step(Scene& scene, int n) {
   for (int i = 0; i < n; ++i) {
+    engine.input().dispatch();  // touches reach the game between steps, as in the loop
     engine.run_fixed_step(scene);
     engine.run_frame(scene, engine.time().fixed_delta_time, engine.time().fixed_delta_time);
   }

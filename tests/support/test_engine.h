@@ -1,5 +1,5 @@
-// A headless engine for tests: platform and game components registered, content from text, and helpers
-// to step a scene as the application loop would.
+// A headless engine for tests: platform and game components registered, content from text, and
+// helpers to step a scene as the application loop would.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ namespace tr::test {
 
 class TestEngine {
  public:
-  TestEngine() {
+  explicit TestEngine(EngineConfig config = {}) : engine(std::move(config)) {
     register_platform_components(engine.registry());
     register_game_components(engine.registry());
   }

@@ -5,6 +5,7 @@
 #include "platform/app/backend.h"
 #include "platform/app/engine.h"
 #include "platform/app/scene_manager.h"
+#include "platform/input/input_system.h"
 
 namespace tr {
 
@@ -21,7 +22,7 @@ void Application::frame(float real_seconds) {
   Time& time = engine_.time();
   const float scale = time.time_scale;
   int steps;
-  if (backend_.headless()) {
+  if (backend_.headless() || lockstep_) {
     steps = scale > 0 ? 1 : 0;
     real_seconds = time.fixed_delta_time;
   } else {
@@ -29,10 +30,14 @@ void Application::frame(float real_seconds) {
   }
   for (int i = 0; i < steps && engine_.scenes().active() == scene; ++i) {
     if (before_fixed_step) before_fixed_step(*scene, scene_step_);
+    // After the hook, so that a scripted touch for this step is seen by this step.
+    engine_.input().dispatch();
     engine_.run_fixed_step(*scene);
     if (after_fixed_step) after_fixed_step(*scene, scene_step_);
     ++scene_step_;
   }
+  // With no step due (time scale 0) the frame still hears the touches.
+  if (steps == 0) engine_.input().dispatch();
   engine_.run_frame(*scene, real_seconds * scale, real_seconds);
   engine_.scenes().apply_pending();
 }
@@ -50,7 +55,11 @@ void Application::run() {
     if (should_stop && should_stop()) break;
     if (Scene* scene = engine_.scenes().active()) backend_.render(engine_, *scene);
     const int fps = engine_.services().target_frame_rate();
-    if (!backend_.headless() && fps > 0) backend_.sleep_until(now + 1.0 / fps);
+    if (backend_.headless()) continue;
+    if (lockstep_)
+      backend_.sleep_until(now + engine_.time().fixed_delta_time);
+    else if (fps > 0)
+      backend_.sleep_until(now + 1.0 / fps);
   }
 }
 

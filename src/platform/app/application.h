@@ -29,12 +29,17 @@ class Application {
   void frame(float real_seconds);
 
   long long scene_step() const { return scene_step_; }
+  // Lockstep: one fixed step per frame with the frame time equal to the step, paced in real
+  // time. A windowed run then steps exactly as a headless one, so recordings and scripts
+  // replay the same game in either.
+  void set_lockstep(bool on) { lockstep_ = on; }
 
  private:
   Engine& engine_;
   Backend& backend_;
   FrameClock clock_;
   long long scene_step_ = 0;
+  bool lockstep_ = false;
   Scene* stepped_scene_ = nullptr;
 };
 

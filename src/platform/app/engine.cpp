@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/animation_library.h"
 #include "platform/app/scene_manager.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 
 namespace tr {
@@ -12,12 +14,16 @@ namespace tr {
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       services_(std::make_unique<AppServices>()),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      scenes_(std::make_unique<SceneManager>(*this)),
+      input_(std::make_unique<InputSystem>()),
+      animations_(std::make_unique<AnimationLibrary>(
+          config_.assets_dir.empty() ? std::filesystem::path() : config_.assets_dir / "anim")) {
   time_.fixed_delta_time = config_.fixed_step;
   time_.delta_time = config_.fixed_step;
   if (!config_.data_dir.empty()) {
     store_ = KeyValueStore(config_.data_dir / "save.txt");
     store_.load();
+    events_ = EventLog(config_.data_dir / "events.jsonl");
   }
 }
 

@@ -1,6 +1,7 @@
 // Engine: the process-wide services every scene and component reaches through
 // `component.engine()`: the clock, the shared random generator, the key-value store, content
-// libraries, the component registry, application services and the scene manager.
+// libraries, the component registry, application services, the social and statistics
+// services, and the scene manager.
 // One per process (tests make their own); it outlives every scene.
 #pragma once
 
@@ -10,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app/event_log.h"
 #include "platform/app/services.h"
+#include "platform/app/social.h"
 #include "platform/core/kv_store.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -23,6 +26,8 @@ namespace tr {
 
 class Scene;
 class SceneManager;
+class InputSystem;
+class AnimationLibrary;
 
 struct EngineConfig {
   std::filesystem::path assets_dir;  // empty: no content loaded
@@ -47,12 +52,20 @@ class Engine {
   Random& random() { return random_; }
   KeyValueStore& store() { return store_; }
   ComponentRegistry& registry() { return registry_; }
+  // The touchscreen and the enabled input-action sets; fed by the back-end, scripts and bots.
+  InputSystem& input() { return *input_; }
+  // Animation clips and controllers, loaded by name from assets/anim when first asked for.
+  AnimationLibrary& animations() { return *animations_; }
   TemplateLibrary& templates() { return templates_; }
   MaterialLibrary& materials() { return materials_; }
   PhysicsSettings& physics() { return physics_; }
   AppServices& services() { return *services_; }
   void set_services(std::unique_ptr<AppServices> services) { services_ = std::move(services); }
   SceneManager& scenes() { return *scenes_; }
+  // Local social and statistics services; their events go to `events()`.
+  SocialService& social() { return social_; }
+  StatisticsService& statistics() { return statistics_; }
+  EventLog& events() { return events_; }
 
   // Notes something that happened in this step ("cut", "coin_counted") for traces and tools.
   void note(std::string event) {
@@ -77,9 +90,14 @@ class Engine {
   MaterialLibrary materials_;
   PhysicsSettings physics_;
   std::unique_ptr<AppServices> services_;
+  EventLog events_;
+  SocialService social_{events_};
+  StatisticsService statistics_{events_};
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::string> notes_;
   bool notes_enabled_ = false;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<AnimationLibrary> animations_;
 };
 
 }  // namespace tr

@@ -4,9 +4,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/auto_destroy.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/spinner.h"
 #include "platform/ui/button.h"
@@ -30,6 +32,8 @@ void register_platform_components(ComponentRegistry& registry) {
   registry.add<ParticleSystem>("ParticleSystem")
       .method("Play", &ParticleSystem::play)
       .method("Stop", &ParticleSystem::stop);
+  registry.add<RenderSettings>("RenderSettings");
+  registry.add<AutoDestroy>("AutoDestroy");
   registry.add<Animator>("Animator");
   registry.add<Canvas>("Canvas");
   registry.add<UIRect>("UIRect");

@@ -3,8 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/engine.h"
+#include "platform/render/render_list.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tr {
 
@@ -26,6 +28,14 @@ void Camera::validate(ContentErrors& errors) const {
     errors.add("rendering_path", "must be 0 (forward), 1 (vertex lit) or 2 (deferred)");
 }
 
+void Camera::on_enable() {
+  scene().system<RenderList>().add(*this);
+}
+
+void Camera::on_disable() {
+  scene().system<RenderList>().remove(*this);
+}
+
 RenderingPath Camera::actual_rendering_path() const {
   return static_cast<RenderingPath>(rendering_path);
 }
@@ -36,10 +46,24 @@ Vec2 Camera::viewport_size() const {
 }
 
 Mat4 Camera::view_matrix() const {
-  // The camera looks along its forward axis (+z); view space looks down -z.
+  // View space has x to the right, y up and looks down -z. Content puts the camera's right
+  // (+X) on the right of the screen while it looks along +Z, so the view axes are right, up and
+  // backward: a mirror of the world, which is why the renderer takes clockwise faces as front.
   const Vec3 eye = transform().position();
   const Rotation r = transform().rotation();
-  return glm::lookAt(eye, eye + r * Vec3(0, 0, 1), r * Vec3(0, 1, 0));
+  const Vec3 right = r * Vec3(1, 0, 0);
+  const Vec3 up = r * Vec3(0, 1, 0);
+  const Vec3 back = r * Vec3(0, 0, -1);
+  Mat4 view(1);
+  for (int i = 0; i < 3; ++i) {
+    view[i][0] = right[i];
+    view[i][1] = up[i];
+    view[i][2] = back[i];
+  }
+  view[3][0] = -glm::dot(right, eye);
+  view[3][1] = -glm::dot(up, eye);
+  view[3][2] = -glm::dot(back, eye);
+  return view;
 }
 
 Mat4 Camera::projection_matrix() const {

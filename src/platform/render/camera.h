@@ -1,5 +1,7 @@
-// Camera: a perspective view of the scene. The camera tagged "MainCamera" is the one drawn.
-// Screen points are pixels of the game view (origin bottom-left), as touch positions are.
+// Camera: a perspective view of the scene along its object's forward axis (+Z), with its right
+// axis (+X) to the right of the screen. The camera tagged "MainCamera" is the one drawn (else
+// the first live camera); it clears to clear_color where no sky is set. Screen points are pixels
+// of the game view (origin bottom-left), as touch positions are.
 #pragma once
 
 #include "platform/core/math.h"
@@ -23,6 +25,8 @@ class Camera : public Component {
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;
+  void on_enable() override;
+  void on_disable() override;
 
   RenderingPath actual_rendering_path() const;
   // The view size in pixels; defaults to the game view of the application services.
@@ -33,6 +37,11 @@ class Camera : public Component {
   Ray screen_point_to_ray(const Vec3& screen_point) const;
   // Where a world point lands on screen, in pixels (z: distance along the view).
   Vec3 world_to_screen_point(const Vec3& world) const;
+
+  int& render_slot() { return render_slot_; }  // for the RenderList
+
+ private:
+  int render_slot_ = -1;
 };
 
 }  // namespace tr

@@ -1,6 +1,7 @@
 // Debug drawing of lines and wire spheres for design-time overlays. Components draw into the
-// scene's list from their debug hook; the renderer shows the list in an overlay that F1
-// toggles, and clears it every frame. Headless runs keep the list for tests.
+// scene's list (RenderList::debug_draw) from their on_debug_draw hook; while the overlay is
+// shown (F1 in the window) the renderer clears the list, collects it and draws it on top of the
+// frame. Headless runs and tests call collect_debug_draw themselves.
 #pragma once
 
 #include <vector>
@@ -8,6 +9,8 @@
 #include "platform/core/math.h"
 
 namespace tr {
+
+class Scene;
 
 class DebugDraw {
  public:
@@ -39,5 +42,9 @@ class DebugDraw {
   std::vector<Line> lines_;
   std::vector<Sphere> spheres_;
 };
+
+// Calls on_debug_draw(out) of every live component of the scene's active objects, in tree
+// order (roots in order, each object before its children).
+void collect_debug_draw(Scene& scene, DebugDraw& out);
 
 }  // namespace tr

@@ -7,6 +7,10 @@
 
 namespace tr {
 
+bool is_known_shader(std::string_view shader) {
+  return shader == "lit" || shader == "unlit" || shader == "sky" || shader == "ui";
+}
+
 void Material::set_shader(std::string shader) {
   shader_ = std::move(shader);
   ++version_;
@@ -85,7 +89,11 @@ std::string MaterialLibrary::load_text(const std::string& text, const std::strin
     for (const auto& [key, value] : props.items()) {
       if (key == "shader") {
         if (!value.is_string()) return file_label + ": " + name + ": shader: expected a string";
-        m->set_shader(value.get<std::string>());
+        const std::string shader = value.get<std::string>();
+        if (!is_known_shader(shader))
+          return file_label + ": " + name + ": shader: unknown shader \"" + shader +
+                 "\" (lit, unlit, sky, ui)";
+        m->set_shader(shader);
       } else if (value.is_number()) {
         m->set_float(key, value.get<float>());
       } else if (value.is_array() && (value.size() == 3 || value.size() == 4)) {

@@ -18,7 +18,9 @@ class Material {
   explicit Material(std::string name = "material") : name_(std::move(name)) {}
 
   const std::string& name() const { return name_; }
-  // The shading model: "lit" (flat-shaded, fogged), "unlit", "sky", "ui".
+  // The shading model: "lit" (lit by the scene's light and ambient, fogged), "unlit" (its
+  // colour as it is, fogged), "sky" (the sky and fog colour "_FogColor"; a mesh with it is drawn
+  // unlit without fog), "ui" (the screen canvas).
   const std::string& shader() const { return shader_; }
   void set_shader(std::string shader);
 
@@ -41,6 +43,8 @@ class Material {
   std::map<std::string, float, std::less<>> floats_;
   std::uint64_t version_ = 0;
 };
+
+bool is_known_shader(std::string_view shader);
 
 // The project's shared materials by name, loaded from a content file.
 class MaterialLibrary {

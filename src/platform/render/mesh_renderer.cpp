@@ -1,14 +1,13 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/render/material.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/render_list.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tr {
-
-namespace {
-constexpr const char* kMeshes[] = {"box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"};
-}
 
 void MeshRenderer::visit_fields(FieldVisitor& v) {
   v.field("mesh", mesh);
@@ -19,12 +18,17 @@ void MeshRenderer::visit_fields(FieldVisitor& v) {
 }
 
 void MeshRenderer::validate(ContentErrors& errors) const {
-  bool known = false;
-  for (const char* m : kMeshes)
-    known = known || mesh == m;
-  if (!known)
+  if (!mesh_kind_from_name(mesh))
     errors.add("mesh",
                "unknown mesh \"" + mesh + "\" (box, sphere, capsule, cylinder, cone, plane, quad)");
+}
+
+void MeshRenderer::on_enable() {
+  scene().system<RenderList>().add(*this);
+}
+
+void MeshRenderer::on_disable() {
+  scene().system<RenderList>().remove(*this);
 }
 
 Material& MeshRenderer::material() {

@@ -1,5 +1,7 @@
-// MeshRenderer: draws a low-poly primitive generated in code with a material. Materials are
-// shared; material() makes this renderer's own copy on first use, leaving the shared one alone.
+// MeshRenderer: draws a low-poly primitive generated in code (see mesh_builder.h for the kinds
+// and their sizes) with a material. Materials are shared; material() makes this renderer's own
+// copy on first use, leaving the shared one alone. While enabled on an active object it is in
+// its scene's RenderList; `visible` hides it without leaving the list.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,8 @@ class MeshRenderer : public Component {
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;
+  void on_enable() override;
+  void on_disable() override;
 
   const std::shared_ptr<Material>& shared_material() const { return material_; }
   void set_shared_material(std::shared_ptr<Material> m) { material_ = std::move(m); }
@@ -29,7 +33,10 @@ class MeshRenderer : public Component {
   Material& material();
   bool has_own_material() const { return own_; }
 
+  int& render_slot() { return render_slot_; }  // for the RenderList
+
  private:
+  int render_slot_ = -1;
   std::shared_ptr<Material> material_;
   bool own_ = false;
 };

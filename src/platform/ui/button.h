@@ -1,5 +1,6 @@
-// Button: when its UIRect is tapped (press and release inside it), calls the named operation
-// on the target object's components, as a scene binding does.
+// Button: when its UIRect is tapped (pressed and released inside it), calls the named operation
+// on the target object's components, as a scene binding does. The pointer reaches it through
+// ui_pointer (ui_input.h); while held down it draws darker and a little smaller.
 #pragma once
 
 #include <string>
@@ -16,8 +17,10 @@ class Button : public Component {
   bool interactable = true;
 
   void visit_fields(FieldVisitor& v) override;
-  // Calls the operation now; false if nothing answered to it.
+  // Calls the operation now; false (with a warning) if nothing answered to it.
   bool click();
+  // Whether the pointer holds it down and is over it now.
+  bool pressed() const;
 };
 
 }  // namespace tr

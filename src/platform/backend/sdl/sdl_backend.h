@@ -1,3 +1,83 @@
-// The desktop back-end: an SDL2 window with an OpenGL 3.3 core context, mouse and touch
-// events into the touchscreen device, clipboard and URLs.
+// The desktop back-end: an SDL2 window (portrait 720 x 1280 by default, resizable, the game view
+// kept at 9:16 with bars around it, high-DPI aware) with an OpenGL 3.3 core context and the
+// renderer, window visibility, the primary pointer (mouse or finger), F1 for the debug overlay
+// and screenshots. main() makes one, opens it, and hands it to the Application.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/backend.h"
+#include "platform/ui/ui_input.h"
+#include "platform/core/math.h"
+#include "platform/render/renderer.h"
+#include "platform/render/viewport.h"
+
+struct SDL_Window;
+
+namespace tr {
+
+struct SdlBackendOptions {
+  int width = 720;  // window size in screen points
+  int height = 1280;
+  bool fullscreen = false;
+  std::string title = "tressrun";
+};
+
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(SdlBackendOptions options = {});
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Opens the window, its GL context and the renderer; false with a message if it cannot.
+  bool open(std::string& error);
+
+  bool poll(Engine& engine) override;
+  void render(Engine& engine, Scene& scene) override;
+  double seconds() const override;
+  void sleep_until(double deadline) override;
+  bool headless() const override { return false; }
+
+  // Called with false when the window is minimised or loses focus, true when it is back.
+  std::function<void(bool shown)> on_visibility;
+  // The primary pointer (the left mouse button, or the first finger down) pressed, moved while
+  // pressed, and released, in game-view pixels with the origin bottom-left. Presses in the
+  // bars are ignored; moves and releases are given even outside the view.
+  std::function<void(PointerKind kind, Vec2 position)> on_pointer;
+
+  // Writes a PNG of the game view at the end of the next rendered frame.
+  void request_screenshot(std::string path);
+  enum class ScreenshotState { none, pending, written, failed };
+  ScreenshotState screenshot_state() const { return screenshot_state_; }
+  const std::string& screenshot_error() const { return screenshot_error_; }
+
+  Renderer& renderer() { return *renderer_; }
+  const ViewRect& view() const { return view_; }
+
+ private:
+  void update_view(Engine& engine);
+  void pointer(PointerKind kind, float window_x, float window_y);
+  void set_shown(bool shown);
+
+  SdlBackendOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  bool sdl_started_ = false;
+  std::unique_ptr<Renderer> renderer_;  // lives inside the GL context's life
+  int drawable_width_ = 0, drawable_height_ = 0;
+  ViewRect view_;
+  bool shown_ = true;
+  bool minimised_ = false, focused_ = true;
+  bool pointer_down_ = false;
+  std::int64_t finger_ = 0;  // the finger that is the primary pointer while one is down
+  std::string screenshot_path_;
+  ScreenshotState screenshot_state_ = ScreenshotState::none;
+  std::string screenshot_error_;
+};
+
+}  // namespace tr

@@ -1,0 +1,58 @@
+#include "course/trimmer.h"
+
+#include "common/spinmode.h"
+#include "common/tags.h"
+#include "course/hair_piece.h"
+#include "course/lookups.h"
+#include "platform/app/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene.h"
+#include "runner/player.h"
+
+namespace tr {
+
+namespace {
+// The edges where the trimmer turns, compared in double precision.
+constexpr double kEdge = 2.66;
+}  // namespace
+
+void trimmer::visit_fields(FieldVisitor& v) {
+  v.field("speed", speed);
+  v.field("hairsigment", hairsigment);
+  v.field("PL", PL);
+  v.field("GM", GM);
+}
+
+void trimmer::validate(ContentErrors& errors) const {
+  if (!hairsigment) errors.add("hairsigment", "needs the loose hair piece template");
+}
+
+void trimmer::start() {
+  GameObject* runner = scene().find_with_tag(tags::Player);
+  PL = runner ? runner->get_component<player>() : nullptr;
+  GM = scene().find_with_tag(tags::GM);
+}
+
+void trimmer::fixed_update() {
+  if (!PL || PL->spinmode == Ready) return;
+  if (!(distance(transform().position(), PL->transform().position()) < 65)) return;
+  const double x = transform().position().x;
+  if (x <= -kEdge || x >= kEdge) speed.x = -speed.x;
+  transform().set_position(transform().position() + speed);
+  GameObject* cam = find_main_camera(scene());
+  if (cam && cam->transform().position().z > transform().position().z + 10)
+    scene().destroy(game_object());
+}
+
+void trimmer::on_trigger_stay(Collider& other) {
+  if (!other.game_object().compare_tag(tags::Hair)) return;
+  if (engine().random().range(0, 5) > 3)
+    spawn_hair_piece(*this, transform().position(), hairsigment, GM.get());
+  if (hair* h = find_root_hair(scene())) {
+    h->hairbouns = (h->lengthcurrent - 0.1f) * 0.01f;
+    h->lengthcurrent = h->lengthcurrent - 0.005f;
+  }
+  engine().note("shave");
+}
+
+}  // namespace tr

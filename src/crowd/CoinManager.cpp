@@ -1,0 +1,36 @@
+#include "crowd/CoinManager.h"
+
+#include <string>
+
+#include "flow/GameManager.h"
+#include "platform/app/engine.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/text.h"
+
+namespace tr {
+
+void CoinManager::visit_fields(FieldVisitor& v) {
+  v.field("GM", GM);
+  v.field("coinlabel", coinlabel);
+  v.field("Image", Image);
+}
+
+void CoinManager::start() {
+  GM->Money = engine().store().get_int("Money", 0);
+  coinlabel->set_text(std::to_string(GM->Money));
+}
+
+void CoinManager::fixed_update() {
+  const Vec3 s = Image->local_scale();
+  if (s.x > 1.01f) Image->set_local_scale(approach(s, Vec3(1), 0.1f));
+}
+
+void CoinManager::addcoin() {
+  GM->Money += 1;
+  GM->CurLevelMoney += 1;
+  coinlabel->set_text(std::to_string(GM->Money));
+  Image->set_local_scale(Image->local_scale() + Vec3(0.1f));
+}
+
+}  // namespace tr

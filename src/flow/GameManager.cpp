@@ -1,0 +1,261 @@
+#include "flow/GameManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "common/spinmode.h"
+#include "common/tags.h"
+#include "crowd/CoinManager.h"
+#include "crowd/stickman.h"
+#include "flow/NewControls.h"
+#include "platform/anim/animator.h"
+#include "platform/app/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/raycast.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/text.h"
+#include "runner/hair.h"
+#include "runner/player.h"
+
+namespace tr {
+
+namespace {
+
+// Shortest text that reads back as the same float: 1.6 shows as "1.6", 2 as "2".
+std::string float_text(float value) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+void set_active(const Ref<GameObject>& object, bool active) {
+  if (object) object->set_active(active);
+}
+
+void set_ui_scale(const Ref<GameObject>& object, const Vec3& scale) {
+  if (object) object->transform().set_local_scale(scale);
+}
+
+}  // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::visit_fields(FieldVisitor& v) {
+  v.field("stoprandom", stoprandom);
+  v.field("PL", PL);
+  v.field("GroundMasklayers", GroundMasklayers);
+  v.field("Money", Money);
+  v.field("CurLevelMoney", CurLevelMoney);
+  v.field("IndLevel", IndLevel);
+  v.field("Levels", Levels);
+  v.field("CurLevel", CurLevel);
+  v.field("startposition", startposition);
+  v.field("LevelLabel", LevelLabel);
+  v.field("ProgressBarBack", ProgressBarBack);
+  v.field("ProgressBarForward", ProgressBarForward);
+  v.field("ProgressBarLine", ProgressBarLine);
+  v.field("CoinLabel", CoinLabel);
+  v.field("CoinImage", CoinImage);
+  v.field("CoinBack", CoinBack);
+  v.field("Win", Win);
+  v.field("Lost", Lost);
+  v.field("CanvasHand", CanvasHand);
+  v.field("CanvasArrow", CanvasArrow);
+  v.field("Cam", Cam);
+  v.field("timetonext", timetonext);
+  v.field("endtext", endtext);
+  v.field("Timer", Timer);
+  v.field("_Start", _Start);
+  v.field("_Finish", _Finish);
+  v.field("_FinishSpray1", _FinishSpray1);
+  v.field("_FinishSpray2", _FinishSpray2);
+  v.field("_Roads", _Roads);
+  v.field("RoadsNum", RoadsNum);
+  v.field("Sky", Sky);
+  v.field("Road", Road);
+  v.field("RoadFast", RoadFast);
+  v.field("CM", CM);
+  v.field("ccid_color", ccid_color);
+  v.field("ccid_levels", ccid_levels);
+}
+
+void GameManager::awake() {
+  std::string error;
+  newControls = NewControls::create(engine().input(), error);
+  if (!newControls) log_error(error);
+}
+
+void GameManager::on_enable() {
+  if (newControls) newControls->Enable();
+}
+
+void GameManager::on_disable() {
+  if (newControls) newControls->Disable();
+}
+
+void GameManager::start() {
+  KeyValueStore& store = engine().store();
+  IndLevel = store.get_int("IndLevel", 0);
+  if (IndLevel < 0) {
+    // A negative level is a damaged save, not a level: play from the first one.
+    log_warning("the saved level number " + std::to_string(IndLevel) +
+                " is negative; starting at level 1");
+    IndLevel = 0;
+  }
+  firstcreatelevel();
+  if (newControls) {
+    InputAction& press = newControls->Touch().Touchpress();
+    press.started.subscribe([this](const CallbackContext& c) { StartTouch(c); }, this);
+    press.canceled.subscribe([this](const CallbackContext&) { touch = false; }, this);
+  }
+  startlen = Cam->transform().position() - PL->transform().position();
+}
+
+void GameManager::StartTouch(const CallbackContext& context) {
+  (void)context;
+  touch = true;
+  if (PL->spinmode == Ready) {
+    startlevel();
+    set_active(CanvasHand, false);
+    set_active(CanvasArrow, false);
+  }
+  // The drag anchor: where the finger meets the ground, and where the runner stands.
+  const Vec2 pos = touch_position();
+  if (!touch || !(pos.x > 0 && pos.y > 0)) return;
+  Vec3 hit;
+  if (!ground_hit(hit) || !PL->playing() || PL->spinmode != Run) return;
+  const Vec3 runner = PL->transform().position();
+  starttouch = Vec3(hit.x, runner.y, runner.z);
+  plstarttouch = runner;
+}
+
+void GameManager::EndTouch(const CallbackContext& context) {
+  (void)context;
+  touch = false;
+}
+
+void GameManager::startlevel() {
+  GameObject* boss = scene().find_with_tag(tags::afrobossroot);
+  Afroboss = Ref<GameObject>(boss);
+  PL->set_enabled(true);
+  PL->anim->speed = 1;
+  PL->anim->set_bool("start", true);
+  PL->spinmode = IntroSpin;
+}
+
+void GameManager::hide_hud() {
+  if (LevelLabel) LevelLabel->game_object().set_active(false);
+  for (const Ref<GameObject>* o :
+       {&ProgressBarBack, &ProgressBarForward, &ProgressBarLine, &CoinImage, &CoinLabel, &CoinBack})
+    set_active(*o, false);
+}
+
+void GameManager::fixed_update() {
+  // 1. Win watch.
+  if (clicktonext) {
+    timertonext += 1;
+    if (timertonext > timetonext) {
+      clicktonext = false;
+      timertonext = 0;
+      hide_hud();
+      if (_FinishSpray1) _FinishSpray1->stop();
+      if (_FinishSpray2) _FinishSpray2->stop();
+      for (auto& o : Win)
+        set_active(o, true);
+      for (GameObject* coin : scene().find_all_with_tag(tags::Coin)) {
+        scene().destroy(*coin);
+        Money += 1;
+        CurLevelMoney += 1;
+      }
+      if (CM && CM->coinlabel) CM->coinlabel->set_text(std::to_string(Money));
+      if (endtext) endtext->set_text(std::to_string(CurLevelMoney));
+    }
+  }
+  // 2. Progress and elapsed time.
+  const int mode = PL->spinmode;
+  if (mode != Ready && mode != BossStrike) {
+    timer += 0.16f;
+    if (Afroboss) {
+      const float zr = PL->transform().position().z;
+      const float zb = Afroboss->transform().position().z;
+      const float span = zb + 23.5f;
+      // A boss standing exactly at the start line would divide by zero: the bar is then full
+      // once the runner reaches it.
+      const float p =
+          span != 0 ? clamp((zr + 23.5f) / span, 0.0f, 1.0f) : (zr + 23.5f >= 0 ? 1.0f : 0.0f);
+      set_ui_scale(ProgressBarLine, Vec3(p, 1, 1));
+    }
+  }
+  // 3. Hair used up.
+  if (PL->roothair->lengthcurrent == 0 && !PL->dead) {
+    PL->spinmode = Dead;
+    timertonext = 0;
+    if (CurLevel) {
+      for (stickman* s : CurLevel->get_components_in_children<stickman>()) {
+        if (s->anim) s->anim->set_bool("dance", true);
+        s->dance = true;
+      }
+    }
+  }
+  // 4. Elapsed-time label.
+  if (Timer) Timer->set_text(float_text(std::floor(timer) / 10.0f));
+  // 5. Lose watch.
+  if (PL->spinmode == Dead) {
+    timertonext += 1;
+    if (timertonext == 80) {
+      hide_hud();
+      for (auto& o : Lost)
+        set_active(o, true);
+      for (GameObject* coin : scene().find_all_with_tag(tags::Coin))
+        scene().destroy(*coin);
+    }
+  }
+  // 6. Steering.
+  steer();
+}
+
+Vec2 GameManager::touch_position() const {
+  return newControls ? newControls->Touch().Touchposition().read_value<Vec2>() : Vec2(0);
+}
+
+bool GameManager::ground_hit(Vec3& point) {
+  const Vec2 pos = touch_position();
+  GameObject* cam_object = scene().find_with_tag(tags::MainCamera);
+  Camera* camera = cam_object ? cam_object->get_component<Camera>() : nullptr;
+  if (!camera) return false;
+  const auto hit = raycast(scene(), camera->screen_point_to_ray(Vec3(pos, 0)),
+                           std::numeric_limits<float>::infinity(), GroundMasklayers);
+  if (!hit) return false;
+  point = hit->point;
+  return true;
+}
+
+void GameManager::steer() {
+  player& runner = *PL;
+  Transform& body = runner.transform();
+  const Vec2 pos = touch_position();
+  if (touch) {
+    if (!(pos.x > 0 && pos.y > 0)) return;
+    Vec3 hit;
+    if (!ground_hit(hit) || !runner.playing() || runner.spinmode != Run) return;
+    const float target_x = plstarttouch.x + (hit.x - starttouch.x) * 1.25f;
+    Vec3 p = body.position();
+    p.x = approach(p.x, target_x, 0.333f);
+    p.x = clamp(p.x, -2.5f, 2.5f);
+    body.set_position(p);
+    const Vec3 e = body.euler_angles();
+    body.set_euler_angles(Vec3(e.x, (p.x - preplpos.x) * 200.0f, e.z));
+    if (runner.neck) runner.neck->set_rotation(Rotation::euler(0, -180, 0));
+    preplpos = body.position();
+  } else if (runner.playing() && runner.spinmode == Run) {
+    const Vec3 e = body.euler_angles();
+    body.set_euler_angles(Vec3(e.x, 0, e.z));
+    if (runner.neck) runner.neck->set_rotation(Rotation::euler(0, -180, 0));
+  }
+}
+
+}  // namespace tr

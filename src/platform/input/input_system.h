@@ -1,0 +1,61 @@
+// InputSystem: owns the input devices (the touchscreen) and knows the enabled input actions.
+// The back-end (SDL finger events or the left mouse button), scripts and bots all feed it
+// through the same touch_down / touch_move / touch_up calls, which only queue; dispatch(),
+// called by the application loop before each fixed step, applies the queued events in order
+// and raises the actions' notifications. One per Engine.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/input/notifier.h"
+#include "platform/input/touchscreen.h"
+
+namespace tr {
+
+class InputAction;
+class InputActionAsset;
+
+class InputSystem {
+ public:
+  InputSystem() = default;
+  ~InputSystem();
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+
+  // Positions are game-view pixels, origin bottom-left.
+  void touch_down(Vec2 position) { queue_.push_back({TouchEvent::down, position}); }
+  void touch_move(Vec2 position) { queue_.push_back({TouchEvent::move, position}); }
+  void touch_up() { queue_.push_back({TouchEvent::up, Vec2(0)}); }
+  size_t queued() const { return queue_.size(); }
+
+  // Applies the events queued so far, one at a time, raising notifications as each changes
+  // the controls (a down and an up in the same frame still give a start and a cancel).
+  // Events queued by handlers meanwhile wait for the next dispatch; a nested call does nothing.
+  void dispatch();
+
+  const Touchscreen& touchscreen() const { return touchscreen_; }
+  // Raw touch events as dispatch applies them (those that changed the touch), for the UI.
+  Notifier<const TouchEvent&> touch_events;
+
+  // A control by path, without regard to case; nullptr if no device has it.
+  const InputControl* find_control(std::string_view path) const;
+  std::vector<std::string> control_paths() const;
+
+ private:
+  friend class InputAction;
+  friend class InputActionAsset;
+  void add_enabled(InputAction& action);
+  void remove_enabled(InputAction& action);
+  void feed(const std::vector<const InputControl*>& changed);
+
+  Touchscreen touchscreen_;
+  std::vector<TouchEvent> queue_;
+  std::vector<InputAction*> enabled_;
+  std::vector<InputActionAsset*> assets_;
+  bool dispatching_ = false;
+};
+
+}  // namespace tr

@@ -1,0 +1,158 @@
+#include "play/play_session.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/engine.h"
+#include "platform/scene/scene.h"
+#include "play/autoplay.h"
+
+namespace tr {
+
+namespace {
+// Steps between the end screen appearing and the bot's tap, as a player would take.
+constexpr long long kTapDelay = 25;
+}  // namespace
+
+PlaySession::PlaySession(Engine& engine, PlayOptions options, TouchSink touch, ButtonFinder buttons)
+    : engine_(engine),
+      options_(std::move(options)),
+      touch_(std::move(touch)),
+      buttons_(std::move(buttons)) {
+  engine_.enable_notes(true);
+}
+
+PlaySession::~PlaySession() {
+  if (trace_) std::fclose(trace_);
+  if (record_) std::fclose(record_);
+}
+
+bool PlaySession::open(std::string& error) {
+  if (!options_.script_file.empty()) {
+    std::ifstream in(options_.script_file, std::ios::binary);
+    if (!in) {
+      error = options_.script_file + ": cannot be read";
+      return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = parse_script(text.str());
+    if (!parsed.ok()) {
+      error = options_.script_file + ": " + parsed.error;
+      return false;
+    }
+    script_ = std::move(parsed.events);
+  }
+  if (!options_.autoplay.empty()) {
+    bot_ = Autoplay::make(options_.autoplay);
+    if (!bot_) {
+      error =
+          "unknown autoplay strategy \"" + options_.autoplay + "\" (straight, collect, reckless)";
+      return false;
+    }
+  }
+  auto open_file = [&](const std::string& path, std::FILE*& f) {
+    if (path.empty()) return true;
+    f = std::fopen(path.c_str(), "w");
+    if (!f) error = path + ": cannot be written";
+    return f != nullptr;
+  };
+  return open_file(options_.trace_file, trace_) && open_file(options_.record_file, record_);
+}
+
+void PlaySession::touch(ScriptEvent::Kind kind, Vec2 position, long long step) {
+  touch_(kind, position);
+  (void)step;
+}
+
+void PlaySession::before_step(Scene& scene, long long step) {
+  while (next_event_ < script_.size() && script_[next_event_].step <= step) {
+    const ScriptEvent& e = script_[next_event_++];
+    if (e.kind == ScriptEvent::click) {
+      const auto centre = buttons_(scene, e.name);
+      if (!centre) {
+        failure_ = "script: no button named \"" + e.name + "\" at step " + std::to_string(step);
+        finished_ = true;
+        return;
+      }
+      touch(ScriptEvent::down, *centre, step);
+      touch(ScriptEvent::up, *centre, step);
+    } else {
+      touch(e.kind, e.position, step);
+    }
+  }
+  if (bot_) {
+    if (tap_at_ >= 0 && step >= tap_at_) {
+      tap_at_ = -1;
+      const char* name = was_win_ ? "NextButton" : "RetryButton";
+      if (const auto centre = buttons_(scene, name)) {
+        touch(ScriptEvent::down, *centre, step);
+        touch(ScriptEvent::up, *centre, step);
+      }
+    } else {
+      bot_->step(scene, step, [&](ScriptEvent::Kind k, Vec2 p) { touch(k, p, step); });
+    }
+  }
+}
+
+void PlaySession::record_touch(ScriptEvent::Kind kind, Vec2 position, long long step) {
+  if (!record_) return;
+  ScriptEvent e;
+  e.kind = kind;
+  e.position = position;
+  e.step = step;
+  std::fprintf(record_, "%s\n", format_script_event(e).c_str());
+  std::fflush(record_);
+}
+
+void PlaySession::end_level(const GameSnapshot& s, bool won, long long step) {
+  std::printf(
+      "{\"level\":%d,\"result\":\"%s\",\"coins\":%d,\"money\":%d,\"steps\":%lld,\"landing\":%s}\n",
+      level_played_, won ? "win" : "lose", s.level_money, s.money, step - level_start_step_ + 1,
+      landing_.empty() ? "null" : json_string(landing_).c_str());
+  std::fflush(stdout);
+  ++levels_done_;
+  landing_.clear();
+  if (bot_) {
+    if (levels_done_ >= options_.levels) {
+      finished_ = true;
+    } else {
+      tap_at_ = step + kTapDelay;
+    }
+  }
+}
+
+void PlaySession::after_step(Scene& scene, long long step) {
+  std::vector<std::string> events = engine_.take_notes();
+  const GameSnapshot s = take_snapshot(scene);
+  if (s.valid) {
+    if (s.win && !was_win_) events.emplace_back("win_screen");
+    if (s.lose && !was_lose_) events.emplace_back("lose_screen");
+  }
+  for (const std::string& e : events)
+    if (e.rfind("boss_land:", 0) == 0 && landing_.empty()) landing_ = e.substr(10);
+  if (s.valid && s.mode != 5 && previous_mode_ == 5) {
+    // The attempt starts when the runner leaves its waiting mode.
+    level_start_step_ = step;
+    level_played_ = s.level;
+  }
+  previous_mode_ = s.valid ? s.mode : previous_mode_;
+  if (trace_) {
+    const std::string line = trace_line(step, scene.name(), s, events);
+    std::fprintf(trace_, "%s\n", line.c_str());
+  }
+  if (!s.valid) return;
+  const bool won_now = s.win && !was_win_;
+  const bool lost_now = s.lose && !was_lose_;
+  was_win_ = s.win;
+  was_lose_ = s.lose;
+  if (won_now || lost_now) {
+    if (bot_ || options_.until != PlayOptions::Until::none) end_level(s, won_now, step);
+    using U = PlayOptions::Until;
+    if ((options_.until == U::win && won_now) || (options_.until == U::lose && lost_now) ||
+        options_.until == U::end)
+      finished_ = true;
+  }
+}
+
+}  // namespace tr

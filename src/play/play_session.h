@@ -1,0 +1,78 @@
+// PlaySession: drives and watches a game through the application loop's step hooks. It applies
+// a touch script (or the autoplay bot's touches) before each fixed step, writes a trace line
+// after it, records live touches, plays several levels in a row and decides when to stop.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "play/script.h"
+#include "play/trace.h"
+
+namespace tr {
+
+class Engine;
+class Scene;
+class Autoplay;
+
+struct PlayOptions {
+  std::string script_file;
+  std::string record_file;
+  std::string trace_file;
+  enum class Until { none, win, lose, end } until = Until::none;
+  std::string autoplay;  // "", "straight", "collect", "reckless"
+  int levels = 1;        // with autoplay: levels to play, tapping next or retry between them
+};
+
+// What a touch does: the same path a finger takes (the touchscreen device and the UI).
+using TouchSink = std::function<void(ScriptEvent::Kind kind, Vec2 position)>;
+// Finds the centre of the UI button named `name` in the scene, in game-view pixels.
+using ButtonFinder = std::function<std::optional<Vec2>(Scene&, const std::string& name)>;
+
+class PlaySession {
+ public:
+  PlaySession(Engine& engine, PlayOptions options, TouchSink touch, ButtonFinder buttons);
+  ~PlaySession();
+
+  // Reads the script and opens the trace and record files; false with a message on error.
+  bool open(std::string& error);
+
+  void before_step(Scene& scene, long long step);
+  void after_step(Scene& scene, long long step);
+  // A live touch from the window, for --record.
+  void record_touch(ScriptEvent::Kind kind, Vec2 position, long long step);
+
+  bool finished() const { return finished_; }
+  // Non-empty when the run failed (a scripted click on a missing button, say).
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void touch(ScriptEvent::Kind kind, Vec2 position, long long step);
+  void end_level(const GameSnapshot& s, bool won, long long step);
+
+  Engine& engine_;
+  PlayOptions options_;
+  TouchSink touch_;
+  ButtonFinder buttons_;
+  std::vector<ScriptEvent> script_;
+  size_t next_event_ = 0;
+  std::FILE* trace_ = nullptr;
+  std::FILE* record_ = nullptr;
+  std::unique_ptr<Autoplay> bot_;
+  bool finished_ = false;
+  std::string failure_;
+  bool was_win_ = false, was_lose_ = false;
+  long long level_start_step_ = 0;
+  int level_played_ = 0;
+  int previous_mode_ = 5;
+  int levels_done_ = 0;
+  std::string landing_;
+  long long tap_at_ = -1;  // the step at which the bot taps next or retry
+};
+
+}  // namespace tr

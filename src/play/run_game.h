@@ -1,0 +1,31 @@
+// Runs the game loop for the executable: touches from the window or a script reach the input
+// system and the UI by the same path, the play session watches every step, and the loop stops
+// when the command line says so.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/math.h"
+#include "platform/ui/ui_input.h"
+
+namespace tr {
+
+class Backend;
+class Engine;
+class Application;
+struct CommandLine;
+
+struct RunHooks {
+  // Live touches from a window: the hook stores `pointer` and calls it for every touch.
+  using Pointer = std::function<void(PointerKind, Vec2)>;
+  std::function<void(Pointer pointer)> connect_pointer;
+  // Told after every fixed step how many have run.
+  std::function<void(long long steps)> after_step;
+  // Asked after every frame; true ends the run (a screenshot was written).
+  std::function<bool()> stop_after_frame;
+};
+
+// Returns the process exit code.
+int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHooks hooks = {});
+
+}  // namespace tr

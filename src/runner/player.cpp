@@ -1,0 +1,182 @@
+#include "runner/player.h"
+
+#include <cmath>
+
+#include "common/tags.h"
+#include "flow/GameManager.h"
+#include "platform/anim/animator.h"
+#include "platform/app/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene.h"
+#include "runner/campos.h"
+#include "runner/hair.h"
+
+namespace tr {
+
+namespace {
+
+// The hips' local position in the running pose, as the model was authored.
+const Vec3 kHipsRunPosition(1.443849e-06f, 0.7999952f, 0.006641755f);
+
+}  // namespace
+
+void player::visit_fields(FieldVisitor& v) {
+  v.field("anim", anim);
+  v.field("speed", speed);
+  v.field("roothair", roothair);
+  v.field("aspeed", aspeed);
+  v.field("maxspeed", maxspeed);
+  v.field("neck", neck);
+  v.field("spinangle", spinangle);
+  v.field("speedangle", speedangle);
+  v.field("GM", GM);
+  v.field("spinmode", spinmode);
+  v.field("Cam", Cam);
+  v.field("hips", hips);
+  v.field("bonk", bonk);
+  v.field("dead", dead);
+  v.field("hair", hair);
+  v.field("rbs", rbs);
+  v.field("colls", colls);
+  v.field("triggerpos", triggerpos);
+  v.field("stickman", stickman);
+  v.field("timer", timer);
+  v.field("timetostart", timetostart);
+  v.field("particle", particle);
+}
+
+bool player::playing() const {
+  return anim && anim->speed > 0;
+}
+
+void player::fixed_update() {
+  switch (spinmode) {
+    case Run:
+      if (playing()) run_step();
+      break;
+    case Whirl:
+      whirl_step();
+      break;
+    case BossStrike:
+      strike_step();
+      break;
+    case Dead:
+      if (!dead) {
+        dead = true;
+        if (hair) hair->set_active(false);
+        regdollOn();
+      }
+      break;
+    case IntroSpin:
+      intro_step();
+      break;
+    default:  // Ready, or a value outside the modes: nothing
+      break;
+  }
+}
+
+void player::run_step() {
+  transform().set_position(transform().position() + Vec3(0, 0, speed));
+  if (!roothair) return;
+  const float t = static_cast<float>(engine().time().time);
+  const float L = roothair->lengthcurrent;
+  spinangle = -180.0f + std::sin(4.0f * t) * clamp(3.2f - 3.0f * L, 0.0f, 3.2f) * 7.0f;
+}
+
+void player::whirl_step() {
+  aspeed = approach(aspeed, maxspeed, 0.05f);
+  speedangle = approach(speedangle, 2.0f, 0.5f);
+  Vec3 p = transform().position();
+  p.x = approach(p.x, triggerpos.x, 0.1f);
+  transform().set_position(p);
+  transform().set_position(transform().position() + Vec3(0, 0, aspeed));
+}
+
+void player::strike_step() {
+  campos* rig = Cam ? Cam->get_component<campos>() : nullptr;
+  if (!bonk) {
+    bonk = true;
+    GameManager* gm = GM ? GM->get_component<GameManager>() : nullptr;
+    GameObject* boss = gm ? gm->Afroboss.get() : nullptr;
+    if (rig && boss) rig->target = &boss->transform();
+    if (boss && particle) {
+      if (GameObject* fx = scene().instantiate(particle)) {
+        if (GameObject* cam = scene().find_with_tag(tags::MainCamera))
+          fx->transform().set_parent(&cam->transform(), true);
+        fx->transform().set_position(boss->transform().position() + Vec3(0, 3, -2));
+        fx->transform().set_local_scale(Vec3(2, 2, 2));
+      }
+    }
+    if (gm) gm->IndLevel += 1;
+  }
+  if (rig) rig->lenget();
+}
+
+void player::intro_step() {
+  timer += 1;
+  if (timer <= timetostart || !playing()) return;
+  aspeed = approach(aspeed, maxspeed, 0.05f);
+  speedangle = approach(speedangle, 5.0f, 0.5f);
+  if (spinangle > 720) {
+    spinmode = Run;
+    timer = 0;
+    if (roothair) roothair->FixHair(0.1f);
+    transform().set_rotation(Rotation::Yaw(180));
+    if (stickman) {
+      stickman->set_local_rotation(Rotation::Yaw(12));
+      stickman->set_local_position(Vec3(0, 0, 0));
+    }
+    if (hips) {
+      hips->transform().set_local_rotation(Rotation::identity());
+      hips->transform().set_local_position(kHipsRunPosition);
+    }
+  }
+}
+
+void player::late_update() {
+  switch (spinmode) {
+    case Run:
+      if (neck) neck->set_rotation(Rotation::Yaw(spinangle));
+      break;
+    case Whirl:
+      spin_step();
+      break;
+    case BossStrike:
+      transform().set_rotation(Rotation::Yaw(-13));
+      if (neck) neck->set_rotation(Rotation::Yaw(167));
+      break;
+    case IntroSpin:
+      if (timer > timetostart && playing()) {
+        if (spinangle < 185 && roothair) roothair->FixHair(0.25f);
+        spin_step();
+      }
+      break;
+    default:  // Dead, Ready, or a value outside the modes: nothing
+      break;
+  }
+}
+
+void player::spin_step() {
+  transform().set_rotation(Rotation::Yaw(spinangle));
+  if (neck) neck->set_rotation(Rotation::Yaw(spinangle - 180.0f));
+  spinangle = spinangle + speedangle * engine().time().frame_delta_time * 100.0f;
+}
+
+void player::regdollOn() {
+  if (anim) anim->set_enabled(false);
+  for (const auto& rb : rbs)
+    if (rb) rb->set_kinematic(false);
+  for (const auto& c : colls)
+    if (c) c->set_enabled(true);
+}
+
+void player::regdollOff() {
+  if (anim) anim->set_enabled(true);
+  for (const auto& rb : rbs)
+    if (rb) rb->set_kinematic(true);
+  for (const auto& c : colls)
+    if (c) c->set_enabled(false);
+}
+
+}  // namespace tr

@@ -1,0 +1,68 @@
+// The application loop hands touches to the actions between fixed steps, never inside one:
+// a touch fed before a frame, or by the step hook of a script, is told before that step runs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/app/application.h"
+#include "platform/app/scene_manager.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/input/input_action_asset.h"
+#include "platform/input/input_system.h"
+#include "support/test_engine.h"
+#include "touch_declaration.h"
+
+namespace tr {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string>* g_log = nullptr;
+
+class StepRecorder : public Component {
+ public:
+  void fixed_update() override { g_log->push_back("step"); }
+};
+
+TEST(InputLoop, NotificationsArriveBeforeTheStepThatFollowsTheTouch) {
+  test::TestEngine t;
+  t.engine.registry().add<StepRecorder>("StepRecorder");
+  ASSERT_TRUE(t.engine.templates()
+                  .add_text("game", R"({"objects": [{"name": "gm", "components": [
+                              {"type": "StepRecorder"}]}]})",
+                            true)
+                  .empty());
+  ASSERT_TRUE(t.engine.scenes().load_now("game"));
+  std::vector<std::string> log;
+  g_log = &log;
+
+  InputSystem& input = t.engine.input();
+  auto parsed = InputActionAsset::from_json(input, test::kTouchDeclaration);
+  ASSERT_TRUE(parsed.asset);
+  InputAction* press = parsed.asset->find_action("Touchpress");
+  press->started.subscribe([&](const CallbackContext&) { log.push_back("started"); });
+  press->canceled.subscribe([&](const CallbackContext&) { log.push_back("canceled"); });
+  parsed.asset->enable();
+
+  HeadlessBackend backend;
+  Application app(t.engine, backend);
+  // A script's touch arrives through the step hook, as the play session sends it.
+  app.before_fixed_step = [&](Scene&, long long step) {
+    if (step == 2) input.touch_up();
+  };
+  input.touch_down({360, 640});  // as the back-end's poll would, before the frame
+  app.frame(0.02f);
+  app.frame(0.02f);
+  app.frame(0.02f);
+  EXPECT_THAT(log, ElementsAre("started", "step", "step", "canceled", "step"));
+
+  // With the clock stopped no step runs, but the frame still hears the touch.
+  log.clear();
+  t.engine.time().time_scale = 0;
+  input.touch_down({1, 1});
+  app.frame(0.02f);
+  EXPECT_THAT(log, ElementsAre("started"));
+  g_log = nullptr;
+}
+
+}  // namespace
+}  // namespace tr
