@@ -19,7 +19,6 @@ namespace {
 
 constexpr float kMinExtent = 1e-3f;  // shapes never shrink below this (zero sizes and scales)
 constexpr float kBoxMargin = 0.04f;  // Bullet's usual margin, kept inside the box's faces
-constexpr float kPi = 3.14159265358979f;
 
 float finite_or_zero(float v) {
   return std::isfinite(v) ? v : 0.0f;
