@@ -113,6 +113,10 @@ class Scene {
   template <class F>
   void walk(Component::Hook hook, std::vector<Component*>& list, F&& call);
   void remove_now(GameObject& object);
+  // Detaches `object` and tells the systems its subtree is leaving; returns the subtree,
+  // parents first. The objects are still owned here until released.
+  std::vector<GameObject*> take_out(GameObject& object);
+  std::unique_ptr<GameObject> release(GameObject& object);
 
   Engine& engine_;
   std::string name_;
