@@ -20,7 +20,6 @@ namespace {
 constexpr float kMinExtent = 1e-3f;
 constexpr float kMaxExtent = 1e5f;
 constexpr float kBoxMargin = 0.04f;  // Bullet's usual margin, kept inside the box's faces
-constexpr float kPi = 3.14159265358979f;
 
 float finite_or_zero(float v) {
   return std::isfinite(v) ? v : 0.0f;

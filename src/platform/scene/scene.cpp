@@ -24,10 +24,22 @@ Scene::~Scene() {
   systems_.clear();
 }
 
+void Scene::index_tag(GameObject& g) {
+  if (g.tag_ != "Untagged") by_tag_[g.tag_].push_back(&g);
+}
+
+void Scene::unindex_tag(GameObject& g) {
+  const auto it = by_tag_.find(g.tag_);
+  if (it == by_tag_.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), &g), list.end());
+}
+
 GameObject& Scene::add_object(std::unique_ptr<GameObject> object, Transform* parent) {
   object->scene_index_ = objects_.size();
   objects_.push_back(std::move(object));
   GameObject& g = *objects_.back();
+  index_tag(g);
   attach(g, parent);
   return g;
 }
@@ -102,6 +114,7 @@ void Scene::remove_now(GameObject& object) {
   // Children before parents, so no component outlives the object it hangs under.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
+    unindex_tag(*g);
     const size_t index = g->scene_index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -126,29 +139,19 @@ void Scene::end_frame() {
 }
 
 GameObject* Scene::find_with_tag(std::string_view tag) const {
-  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    GameObject& g = t->game_object();
-    if (!g.active_in_hierarchy_) continue;
-    if (g.tag_ == tag && !g.marked_for_removal_) return &g;
-    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
-  }
+  const auto it = by_tag_.find(std::string(tag));
+  if (it == by_tag_.end()) return nullptr;
+  for (GameObject* g : it->second)
+    if (g->active_in_hierarchy_ && !g->marked_for_removal_) return g;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    GameObject& g = t->game_object();
-    if (!g.active_in_hierarchy_) continue;
-    if (g.tag_ == tag && !g.marked_for_removal_) out.push_back(&g);
-    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
-  }
+  const auto it = by_tag_.find(std::string(tag));
+  if (it == by_tag_.end()) return out;
+  for (GameObject* g : it->second)
+    if (g->active_in_hierarchy_ && !g->marked_for_removal_) out.push_back(g);
   return out;
 }
 
@@ -255,6 +258,7 @@ void Scene::move_to(GameObject& root_object, Scene& target) {
     for (auto& [type, s] : systems_)
       s->on_object_removed(*g);
   for (GameObject* g : subtree) {
+    unindex_tag(*g);
     const size_t index = g->scene_index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -265,6 +269,7 @@ void Scene::move_to(GameObject& root_object, Scene& target) {
     owned->scene_ = &target;
     owned->scene_index_ = target.objects_.size();
     target.objects_.push_back(std::move(owned));
+    target.index_tag(*g);
   }
   target.roots_.push_back(&root_object.transform_);
   target.lists_dirty_ = true;

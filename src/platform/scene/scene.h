@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/game_object.h"
@@ -101,6 +102,9 @@ class Scene {
   friend class TemplateBuildPass;
 
   GameObject& add_object(std::unique_ptr<GameObject> object, Transform* parent);
+  // Objects by tag, in the order they were tagged, so tag lookups need not walk the scene.
+  void index_tag(GameObject& object);
+  void unindex_tag(GameObject& object);
   void attach(GameObject& object, Transform* parent);
   void detach(GameObject& object);
   void queue_start(Component& c);
@@ -118,6 +122,7 @@ class Scene {
   std::vector<Component*> fixed_list_, update_list_, late_list_;
   std::vector<Component*> start_queue_;
   std::vector<Ref<GameObject>> removal_queue_;
+  std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;
   bool lists_dirty_ = true;
   bool walking_ = false;
 };
