@@ -157,7 +157,6 @@ void PhysicsWorld::Impl::remove_joint(Joint& j) {
 }
 
 void PhysicsWorld::Impl::step(float dt) {
-  ++steps;
   sync(dt);
   apply_pushes(dt);
   // One step of exactly dt: no accumulator and no interpolation, so runs repeat bit for bit.

@@ -43,12 +43,11 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   }
   GameObject& g = rb.game_object();
   Transform& t = g.transform();
-  const Mat4 m = world_matrix(t);
+  const Mat4 m = t.local_to_world();
   const Vec3 origin(m[3]);
   const glm::quat rotation = t.rotation().quat();
   const glm::quat to_body = glm::inverse(rotation);
-  b.lossy_scale = t.lossy_scale();
-  b.scale = glm::abs(b.lossy_scale);
+  b.scale = glm::abs(t.lossy_scale());
 
   // The parts in the body's frame (the object's position and rotation, unscaled).
   struct Part {
@@ -66,7 +65,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
     e->scale = own ? b.scale : glm::abs(ct.lossy_scale());
     if (e->shape) retired.push_back(std::move(e->shape));
     e->shape = make_shape(e->kind, e->fields, e->scale);
-    const Mat4 cm = own ? m : world_matrix(ct);
+    const Mat4 cm = own ? m : ct.local_to_world();
     e->relative = own ? Mat4(1) : placement_below(ct, t);
     const Vec3 center(cm * Vec4(e->fields.center, 1));
     const Part part{e, to_body * (center - origin),
@@ -171,7 +170,6 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   b.in_world = true;
   b.shape_dirty = false;
   b.world = m;
-  b.rotation = rotation;
   b.written = pose;
   order_dirty = true;
   joints_dirty = true;

@@ -41,10 +41,8 @@ bool make_pose(const Vec3& position, const glm::quat& rotation, btTransform& out
 // The Bullet pose of a body whose object has world matrix m and rotation r.
 bool body_pose(const Mat4& m, const glm::quat& r, const Vec3& com, btTransform& out);
 bool is_finite(const btTransform& t);
-// An object's placement as a matrix: local to its parent, and to the world (the same products
-// every time, so an unchanged object always gives the same bits).
+// An object's placement relative to its parent, as a matrix.
 Mat4 local_matrix(const Transform& t);
-Mat4 world_matrix(const Transform& t);
 // The placement of `below` relative to its ancestor `top`: the product of the local placements
 // in between, so it stays exactly the same while the two only move together.
 Mat4 placement_below(const Transform& below, const Transform& top);
@@ -96,7 +94,6 @@ struct BodyEntry {
   Rigidbody* rb = nullptr;
   std::unique_ptr<btRigidBody> body;
   const Transform* parent = nullptr;  // the object's parent when Impl::order was built
-  BodyEntry* parent_body = nullptr;   // the body on that parent, if any
   bool in_world = false;
   bool kinematic = false;
   bool shape_dirty = false;  // waits in Impl::dirty for a rebuild
@@ -104,14 +101,9 @@ struct BodyEntry {
   int layer = 0;
   float mass = 1;
   float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
-  std::uint64_t written_in = 0;  // the step whose pose was last written back
-  Vec3 com{0};                   // centre of mass from the object's origin, in its rotated frame
-  Vec3 scale{1};                 // the object's scale the shapes were built at
-  // The object's placement as last followed or written, kept current through each step so that
-  // a child body can start from its parent's.
-  Vec3 lossy_scale{1};
-  glm::quat rotation{1, 0, 0, 0};
-  Mat4 world{0};
+  Vec3 com{0};    // centre of mass from the object's origin, in its rotated frame
+  Vec3 scale{1};  // the object's scale the shapes were built at
+  Mat4 world{0};  // the object's world matrix as last followed or written
   btTransform written = btTransform::getIdentity();  // the pose last taken or given
 
   std::uint64_t serial = 0;
@@ -194,7 +186,6 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<physics::TriggerPair> overlaps;  // the trigger pairs of the last step, by key
   std::uint64_t next_serial = 1;
-  std::uint64_t steps = 0;
   bool aabbs_stale = false;  // bodies moved since the broadphase last saw them
   float step_dt = 0.02f;     // the fixed step of the last sync
 

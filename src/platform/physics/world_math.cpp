@@ -35,10 +35,6 @@ Mat4 local_matrix(const Transform& t) {
               Vec4(t.local_position(), 1));
 }
 
-Mat4 world_matrix(const Transform& t) {
-  return t.parent() ? world_matrix(*t.parent()) * local_matrix(t) : local_matrix(t);
-}
-
 Mat4 placement_below(const Transform& below, const Transform& top) {
   Mat4 m(1);
   for (const Transform* t = &below; t && t != &top; t = t->parent())

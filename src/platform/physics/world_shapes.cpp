@@ -204,7 +204,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& e) {
     return;
   }
   Transform& t = g.transform();
-  e.world = world_matrix(t);
+  e.world = t.local_to_world();
   e.scale = glm::abs(t.lossy_scale());
   e.shape = make_shape(e.kind, e.fields, e.scale);
   e.object = std::make_unique<btCollisionObject>();

@@ -1,7 +1,6 @@
 // The world's side of a step: what game code changed goes into Bullet before the step (switches,
 // layers, placements, pushes), and the dynamic bodies' simulated poses come back after it.
-// Bodies are visited parents first, so each starts from its parent body's placement instead of
-// walking the hierarchy again.
+// Dynamic bodies are written parents first: writing a parent's pose moves its children.
 #include <algorithm>
 #include <cmath>
 
@@ -13,39 +12,6 @@
 namespace tr {
 
 using namespace physics;
-
-namespace {
-
-// The placement of a body's object in the world, from its parent body's when it has one.
-struct Placement {
-  Mat4 parent{1};
-  glm::quat parent_rotation{1, 0, 0, 0};
-  Vec3 parent_scale{1};
-  bool has_parent = false;
-};
-
-Placement parent_placement(const BodyEntry& b, const Transform& t) {
-  Placement p;
-  const Transform* parent = t.parent();
-  if (!parent) return p;
-  p.has_parent = true;
-  if (b.parent_body && parent == b.parent) {
-    p.parent = b.parent_body->world;
-    p.parent_rotation = b.parent_body->rotation;
-    p.parent_scale = b.parent_body->lossy_scale;
-  } else {
-    p.parent = world_matrix(*parent);
-    p.parent_rotation = parent->rotation().quat();
-    p.parent_scale = parent->lossy_scale();
-  }
-  return p;
-}
-
-Mat4 world_of(const Placement& p, const Transform& t) {
-  return p.has_parent ? p.parent * local_matrix(t) : local_matrix(t);
-}
-
-}  // namespace
 
 void PhysicsWorld::Impl::sync(float dt) {
   step_dt = dt;
@@ -70,16 +36,11 @@ void PhysicsWorld::Impl::build_order() {
   order.clear();
   for (auto& b : bodies) {
     if (!b->in_world) continue;
-    const Transform& t = b->rb->transform();
+    const Transform& t = b->rb->game_object().transform();
+    b->parent = t.parent();
     b->depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent())
       ++b->depth;
-    b->parent = t.parent();
-    b->parent_body = nullptr;
-    if (b->parent) {
-      const auto it = body_on.find(&b->parent->game_object());
-      if (it != body_on.end() && it->second->in_world) b->parent_body = it->second;
-    }
     order.push_back(b.get());
   }
   std::stable_sort(order.begin(), order.end(),
@@ -95,13 +56,11 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     Transform& t = g.transform();
     rb.pending().kinematic_changed = false;
     if (t.parent() != b.parent) order_dirty = true;  // re-parented: the order is rebuilt
-    const Placement p = parent_placement(b, t);
-    const Mat4 m = world_of(p, t);
+    const Mat4 m = t.local_to_world();
     const bool moved = m != b.world;
     b.world = m;
-    b.rotation = p.parent_rotation * t.local_rotation().quat();
-    b.lossy_scale = p.parent_scale * t.local_scale();
-    if (rb.is_kinematic() != b.kinematic || glm::abs(b.lossy_scale) != b.scale) mark_dirty(b);
+    if (rb.is_kinematic() != b.kinematic || (moved && glm::abs(t.lossy_scale()) != b.scale))
+      mark_dirty(b);
     if (b.shape_dirty) continue;  // the rebuild takes the placement and every setting
     if (moved) follow(b);
     btRigidBody& body = *b.body;
@@ -128,7 +87,7 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
 
 void PhysicsWorld::Impl::follow(BodyEntry& b) {
   btTransform pose;
-  if (!body_pose(b.world, b.rotation, b.com, pose)) return;
+  if (!body_pose(b.world, b.rb->game_object().transform().rotation().quat(), b.com, pose)) return;
   btRigidBody& body = *b.body;
   body.setWorldTransform(pose);
   if (!b.kinematic) {
@@ -153,7 +112,7 @@ void PhysicsWorld::Impl::sync_colliders() {
       // A plain collider or a trigger follows its object.
       GameObject& g = e.collider->game_object();
       Transform& t = g.transform();
-      const Mat4 m = world_matrix(t);
+      const Mat4 m = t.local_to_world();
       if (m != e.world) {
         if (glm::abs(t.lossy_scale()) != e.scale) {
           unplace(e);
@@ -191,7 +150,7 @@ void PhysicsWorld::Impl::sync_colliders() {
     }
     e.relative = rel;
     const glm::quat to_body = glm::inverse(bg.transform().rotation().quat());
-    const Vec3 center(world_matrix(t) * Vec4(e.fields.center, 1));
+    const Vec3 center(t.local_to_world() * Vec4(e.fields.center, 1));
     btTransform local;
     if (make_pose(to_body * (center - Vec3(b->world[3])) - b->com, to_body * t.rotation().quat(),
                   local)) {
@@ -242,17 +201,10 @@ void PhysicsWorld::Impl::write_back() {
     const btTransform& pose = body.getWorldTransform();
     const Vec3 velocity = to_vec3(body.getLinearVelocity());
     const Vec3 spin = to_vec3(body.getAngularVelocity());
-    const bool direct_parent = b.parent_body && t.parent() == b.parent;
-    if (pose == b.written) {
-      // A sleeping body keeps its place, unless a parent written just now carried it off.
-      if (!t.parent() || (direct_parent && b.parent_body->written_in != steps)) {
-        rb.store_simulated(velocity, spin);
-        continue;
-      }
-      if (world_of(parent_placement(b, t), t) == b.world) {
-        rb.store_simulated(velocity, spin);
-        continue;
-      }
+    // A sleeping body keeps its place, unless a parent written just now carried it off.
+    if (pose == b.written && t.local_to_world() == b.world) {
+      rb.store_simulated(velocity, spin);
+      continue;
     }
     if (!physics::is_finite(pose) || !tr::is_finite(velocity) || !tr::is_finite(spin)) {
       // The solver blew up on this body: put it back where it was, at rest.
@@ -270,20 +222,10 @@ void PhysicsWorld::Impl::write_back() {
       continue;
     }
     const glm::quat r = to_quat(pose.getRotation());
-    const Vec3 position = to_vec3(pose.getOrigin()) - r * b.com;
-    const Placement p = parent_placement(b, t);
-    if (p.has_parent) {
-      // The parent's placement is affine: undo its translation, then its rotation and scale.
-      t.set_local_position(glm::inverse(glm::mat3(p.parent)) * (position - Vec3(p.parent[3])));
-      t.set_local_rotation(Rotation(glm::inverse(p.parent_rotation) * r));
-    } else {
-      t.set_local_position(position);
-      t.set_local_rotation(Rotation(r));
-    }
-    b.world = world_of(p, t);
-    b.rotation = p.parent_rotation * t.local_rotation().quat();
+    t.set_position(to_vec3(pose.getOrigin()) - r * b.com);
+    t.set_rotation(Rotation(r));
+    b.world = t.local_to_world();
     b.written = pose;
-    b.written_in = steps;
     rb.store_simulated(velocity, spin);
   }
 }
