@@ -1,0 +1,200 @@
+#include "platform/audio/voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tr {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// The fade-in every voice starts with: short enough to keep a snip sharp.
+constexpr float kFadeInSeconds = 0.002f;
+// No tone starts or stops faster than this, whatever its envelope says: a jump is a click.
+constexpr float kMinEdge = 0.001f;
+// Filter coefficients are refreshed this often while the cutoff glides.
+constexpr int kFilterEvery = 16;
+
+// A level in [-1, 1] for integer `i`, fixed by `seed` (a small integer hash).
+float hashed_level(std::uint32_t seed, std::int64_t i) {
+  std::uint32_t x = seed ^ static_cast<std::uint32_t>(i) * 0x9E3779B1u ^
+                    static_cast<std::uint32_t>(static_cast<std::uint64_t>(i) >> 32) * 0x85EBCA77u;
+  x ^= x >> 16;
+  x *= 0x7FEB352Du;
+  x ^= x >> 15;
+  x *= 0x846CA68Bu;
+  x ^= x >> 16;
+  return static_cast<float>(x) * (2.0f / 4294967295.0f) - 1.0f;
+}
+
+// Smooths the jump of a saw or square edge over one sample (polyBLEP), which keeps low buzzes
+// free of the aliasing whine.
+double blep(double phase, double dt) {
+  if (dt <= 0) return 0;
+  if (phase < dt) {
+    const double x = phase / dt;
+    return x + x - x * x - 1.0;
+  }
+  if (phase > 1.0 - dt) {
+    const double x = (phase - 1.0) / dt;
+    return x * x + x + x + 1.0;
+  }
+  return 0;
+}
+
+float envelope(const Tone& tone, double tt) {
+  const double attack = std::max(tone.attack, kMinEdge);
+  double a = std::min(1.0, tt / attack);
+  if (tone.decay > 0 && tt > attack) a *= std::exp(-(tt - attack) / tone.decay);
+  if (tone.length > 0)
+    a *= std::clamp((tone.length - tt) / std::max(tone.release, kMinEdge), 0.0, 1.0);
+  if (tone.tremolo_depth > 0)
+    a *= 1.0 - tone.tremolo_depth * 0.5 * (1.0 - std::cos(kTwoPi * tone.tremolo_hz * tt));
+  return static_cast<float>(a);
+}
+
+// Cycles played after `tt` seconds, and the frequency then, for an exponential glide.
+void phase_at(const Tone& tone, double tt, float pitch, double& cycles, double& hz) {
+  const double f0 = static_cast<double>(tone.freq) * pitch;
+  if (tone.freq_end > 0 && tone.length > 0 && tone.freq_end != tone.freq) {
+    const double k = static_cast<double>(tone.freq_end) / tone.freq;
+    const double x = std::min(tt, static_cast<double>(tone.length)) / tone.length;
+    const double grown = std::pow(k, x);
+    cycles = f0 * tone.length / std::log(k) * (grown - 1.0);
+    hz = f0 * grown;
+  } else {
+    cycles = f0 * tt;
+    hz = f0;
+  }
+}
+
+}  // namespace
+
+void Voice::start(const Sound& sound, int sound_index, float pitch, float gain, std::uint32_t seed,
+                  int sample_rate, std::uint64_t serial) {
+  sound_ = &sound;
+  index_ = sound_index;
+  pitch_ = pitch;
+  gain_ = gain;
+  seed_ = seed;
+  rate_ = sample_rate;
+  serial_ = serial;
+  n_ = 0;
+  end_ = static_cast<std::int64_t>(std::ceil(sound.duration() * rate_));
+  hold_left_ = 0;
+  fade_ = 0;
+  fade_step_ = 1.0f / (kFadeInSeconds * static_cast<float>(rate_));
+  ic1_ = ic2_ = 0;
+}
+
+void Voice::release(float seconds) {
+  if (!active()) return;
+  fade_step_ = -1.0f / std::max(1.0f, seconds * static_cast<float>(rate_));
+}
+
+float Voice::sample_at(double t) {
+  const Sound& s = *sound_;
+  const double lt = s.loop > 0 ? std::fmod(t, static_cast<double>(s.loop)) : t;
+  float sum = 0;
+  for (size_t i = 0; i < s.tones.size(); ++i) {
+    const Tone& tone = s.tones[i];
+    const double tt = lt - tone.at;
+    if (tt < 0 || (tone.length > 0 && tt >= tone.length)) continue;
+    double cycles = 0, hz = 0;
+    phase_at(tone, tt, pitch_, cycles, hz);
+    const double p = cycles - std::floor(cycles);
+    const double dt = hz / rate_;
+    double v = 0;
+    switch (tone.wave) {
+      case Wave::sine:
+        v = std::sin(kTwoPi * p);
+        break;
+      case Wave::triangle:
+        v = 4.0 * std::abs(p - 0.5) - 1.0;
+        break;
+      case Wave::saw:
+        v = 2.0 * p - 1.0 - blep(p, dt);
+        break;
+      case Wave::square: {
+        const double q = p + 0.5 - std::floor(p + 0.5);
+        v = (p < 0.5 ? 1.0 : -1.0) + blep(p, dt) - blep(q, dt);
+        break;
+      }
+      case Wave::noise: {
+        const auto whole = static_cast<std::int64_t>(std::floor(cycles));
+        const std::uint32_t tone_seed = seed_ + static_cast<std::uint32_t>(i) * 0x632BE5ABu;
+        const double a = hashed_level(tone_seed, whole), b = hashed_level(tone_seed, whole + 1);
+        const double smooth = p * p * (3.0 - 2.0 * p);
+        v = a + (b - a) * smooth;
+        break;
+      }
+    }
+    sum += static_cast<float>(v) * tone.gain * envelope(tone, tt);
+  }
+  return sum;
+}
+
+float Voice::filter(float x, double t) {
+  const Filter& f = sound_->filter;
+  if (f.mode == FilterMode::none) return x;
+  if (n_ % kFilterEvery == 0) {
+    double fc = f.cutoff;
+    if (f.cutoff_end > 0 && f.glide > 0)
+      fc = f.cutoff * std::pow(static_cast<double>(f.cutoff_end) / f.cutoff,
+                               std::min(t, static_cast<double>(f.glide)) / f.glide);
+    fc = std::min(fc, rate_ * 0.45);
+    const double g = std::tan(kTwoPi * 0.5 * fc / rate_);
+    k_ = static_cast<float>(1.0 / f.resonance);
+    a1_ = static_cast<float>(1.0 / (1.0 + g * (g + k_)));
+    a2_ = static_cast<float>(g * a1_);
+    a3_ = static_cast<float>(g * a2_);
+  }
+  const float v3 = x - ic2_;
+  const float v1 = a1_ * ic1_ + a2_ * v3;
+  const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+  ic1_ = 2 * v1 - ic1_;
+  ic2_ = 2 * v2 - ic2_;
+  switch (f.mode) {
+    case FilterMode::lowpass:
+      return v2;
+    case FilterMode::bandpass:
+      return v1;
+    case FilterMode::highpass:
+      return x - k_ * v1 - v2;
+    case FilterMode::none:
+      break;
+  }
+  return x;
+}
+
+void Voice::mix(float* out, int frames) {
+  for (int i = 0; i < frames && active(); ++i) {
+    const double t = static_cast<double>(n_) / rate_;
+    const float v = filter(sample_at(t), t) * sound_->gain * gain_;
+    fade_ = std::clamp(fade_ + fade_step_, 0.0f, 1.0f);
+    out[i] += v * fade_;
+    advance(1);
+  }
+}
+
+void Voice::skip(int frames) {
+  for (int i = 0; i < frames && active(); ++i) {
+    fade_ = std::clamp(fade_ + fade_step_, 0.0f, 1.0f);
+    advance(1);
+  }
+}
+
+void Voice::advance(int frames) {
+  n_ += frames;
+  if (sound_->held) {
+    hold_left_ -= frames;
+    if (hold_left_ <= 0 && !releasing()) release(0.04f);
+  }
+  const bool one_shot = !sound_->held && !(sound_->loop > 0);
+  if ((releasing() && fade_ <= 0) || (one_shot && n_ >= end_)) {
+    sound_ = nullptr;
+    index_ = -1;
+  }
+}
+
+}  // namespace tr
