@@ -72,9 +72,12 @@ int main(int argc, char** argv) {
   for (const std::string& problem : tr::install_game_sounds(engine))
     std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
   const auto& build_list = engine.scenes().build_list();
-  const std::string first = !opt.scene.empty()   ? opt.scene
-                            : build_list.empty() ? std::string()
-                                                 : build_list.front();
+  // --level N goes straight into play: the game scene (index 1) starting at that level.
+  std::string first = !opt.scene.empty()   ? opt.scene
+                      : opt.level          ? (build_list.size() > 1 ? build_list[1] : std::string())
+                      : build_list.empty() ? std::string()
+                                           : build_list.front();
+  if (opt.level) engine.store().set_int("IndLevel", *opt.level);
   if (first.empty() || !engine.templates().find_scene(first)) {
     std::fprintf(stderr, "tressrun: no scene named \"%s\"\n", first.c_str());
     return 2;

@@ -29,7 +29,6 @@ void balzam::on_trigger_enter(Collider& other) {
   if (hair* h = find_root_hair(scene())) {
     h->hairbouns = 0.015f + (h->lengthcurrent - 0.1f) * 0.1f;
     h->lengthcurrent = h->lengthcurrent + adds;
-    engine().note("balm");
   }
   scene().destroy(pickup());
   engine().note("balm");

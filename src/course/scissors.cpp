@@ -47,7 +47,6 @@ void scissors::on_trigger_enter(Collider& other) {
   if (hair* h = find_root_hair(scene())) {
     h->hairbouns = 0.025f + (h->lengthcurrent - 0.1f) * 0.1f;
     h->lengthcurrent = h->lengthcurrent - 0.03333f;
-    engine().note("cut");
   }
   engine().note("cut");
 }

@@ -51,9 +51,8 @@ void trimmer::on_trigger_stay(Collider& other) {
   if (hair* h = find_root_hair(scene())) {
     h->hairbouns = (h->lengthcurrent - 0.1f) * 0.01f;
     h->lengthcurrent = h->lengthcurrent - 0.005f;
-    engine().note("shave");
   }
-  engine().note("trim");
+  engine().note("shave");
 }
 
 }  // namespace tr

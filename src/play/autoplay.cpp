@@ -59,7 +59,7 @@ void Autoplay::scan(Scene& scene) {
       for (const Interest& i : kInterests) {
         if (kind->name != i.kind) continue;
         const float w = strategy_ == Strategy::collect ? i.collect : i.reckless;
-        if (w != 0) things_.push_back({&g, w});
+        if (w != 0) things_.push_back({Ref<GameObject>(&g), w});
       }
     }
     stack.insert(stack.end(), t->children().begin(), t->children().end());
@@ -74,6 +74,7 @@ float Autoplay::choose_x(Scene& scene, const Vec3& runner) const {
     const float x = -2.2f + lane * 0.55f;
     float score = -0.15f * std::abs(x - runner.x);  // prefer small moves
     for (const Thing& th : things_) {
+      if (!th.object) continue;
       const Vec3 p = th.object->transform().position();
       const float ahead = p.z - runner.z;
       if (ahead < -1 || ahead > kLookAhead) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/scene/ref.h"
 #include "play/script.h"
 
 namespace tr {
@@ -32,7 +33,7 @@ class Autoplay {
 
  private:
   struct Thing {
-    GameObject* object;
+    Ref<GameObject> object;  // things go (balm picked up, cutters passed) between scans
     float weight;  // > 0 seek, < 0 avoid
   };
   void scan(Scene& scene);

@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "runner/hair.h"
 #include "support/test_engine.h"
 
 namespace tr {
@@ -210,6 +211,63 @@ TEST_F(CourseContent, ScissorsCutOnlyWhileTheirBladesAreShut) {
   EXPECT_EQ(switches, 4);  // on and off once per snip
   EXPECT_GT(on_steps, 10);
   EXPECT_LT(on_steps, 40);
+}
+
+// A kinematic body carried forward along the road, as the runner and its hair are.
+GameObject& mover(Scene& scene, const std::string& tag, const Vec3& from) {
+  GameObject& g = scene.create_object("mover_" + tag);
+  g.set_tag(tag);
+  g.transform().set_position(from);
+  g.add_component<Rigidbody>().set_kinematic(true);
+  g.add_component<SphereCollider>().radius = 0.3f;
+  return g;
+}
+
+TEST_F(CourseContent, EndlessRoadGrowsOnceForABodyPassingItsGateAndNeverOnItsOwn) {
+  GameObject& segment = make("course/endless_road");
+  segment.transform().set_position(Vec3(0, 0, 0));
+  auto count = [&] {
+    int n = 0;
+    for (Transform* r : scene.roots())
+      n += r->game_object().name() == "endless_road";
+    return n;
+  };
+  t.step(scene, 10);
+  EXPECT_EQ(count(), 1);  // the road itself does not set its gate off
+  GameObject& body = mover(scene, "Untagged", Vec3(0, 1.5f, -3));
+  for (int i = 0; i < 40; ++i) {
+    body.transform().translate(Vec3(0, 0, 0.25f));
+    t.step(scene);
+  }
+  EXPECT_EQ(count(), 2);
+}
+
+TEST_F(CourseContent, ShutScissorsCutHairPassingThroughThem) {
+  GameObject& gm = scene.create_object("gm");
+  gm.set_tag(tags::GM);
+  GameObject& root = scene.create_object("roothair");
+  root.set_tag(tags::RootHair);
+  auto& h = root.add_component<hair>();
+  h.lengthcurrent = 1.0f;
+  GameObject& g = make("course/scissors");
+  g.transform().set_position(Vec3(0, 0, 10));
+  auto* cutter = g.get_component<scissors>();
+  ASSERT_NE(cutter, nullptr);
+
+  // A hair segment comes through while the blades snip, at the height they cut.
+  GameObject& segment = mover(scene, tags::Hair, Vec3(0, 1.4f, 0));
+  int cuts = 0;
+  float before = h.lengthcurrent;
+  for (int i = 0; i < 200; ++i) {
+    segment.transform().translate(Vec3(0, 0, 0.1f));
+    t.step(scene);
+    if (h.lengthcurrent < before) {
+      ++cuts;
+      EXPECT_TRUE(cutter->hit->enabled()) << "step " << i;
+      before = h.lengthcurrent;
+    }
+  }
+  EXPECT_GE(cuts, 1);
 }
 
 }  // namespace

@@ -128,8 +128,6 @@ void PhysicsWorld::Impl::add_joint(Joint& j) {
   auto e = std::make_unique<JointEntry>();
   e->joint = &j;
   e->index = joints.size();
-  // The bodies' placement now is the one the joint keeps.
-  compute_frames(*e);
   joint_of[&j] = e.get();
   joints.push_back(std::move(e));
 }

@@ -40,6 +40,7 @@ GameObject& Scene::create_object(std::string name, Transform* parent) {
 
 void Scene::attach(GameObject& g, Transform* parent) {
   g.transform_.parent_ = parent;
+  g.transform_.invalidate();
   if (parent)
     parent->children_.push_back(&g.transform_);
   else
@@ -51,6 +52,7 @@ void Scene::detach(GameObject& g) {
   auto& siblings = g.transform_.parent_ ? g.transform_.parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &g.transform_), siblings.end());
   g.transform_.parent_ = nullptr;
+  g.transform_.invalidate();
   lists_dirty_ = true;
 }
 

@@ -113,17 +113,16 @@ TEST_F(TriggerTest, HandlerRemovingTheOtherObjectStopsItsEventsAndDoesNotCrash) 
   taker.react = [&](const std::string& what, Collider& other) {
     if (what == "enter") scene.destroy(other.game_object());
   };
-  std::vector<Listener*> coins;
+  int coins_heard = 0;  // the coins are gone after the step: count their events outside
   for (int i = 0; i < 3; ++i) {
     GameObject& coin = object("coin" + std::to_string(i), Vec3(0.1f * static_cast<float>(i), 0, 0));
     sphere(coin, 0.2f);
-    coins.push_back(&listen(coin));
+    listen(coin).react = [&](const std::string&, Collider&) { ++coins_heard; };
   }
   step();  // removal happens at the end of the frame
   EXPECT_THAT(taker.names(), ElementsAre("enter coin0", "enter coin1", "enter coin2"));
   // The pickup's handler ran first for each pair; the removed coins heard nothing.
-  for (Listener* coin : coins)
-    EXPECT_TRUE(coin->events.empty());
+  EXPECT_EQ(coins_heard, 0);
   EXPECT_EQ(scene.find("coin0"), nullptr);
   step(2);
   EXPECT_EQ(taker.events.size(), 3u);
