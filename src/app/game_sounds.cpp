@@ -86,7 +86,7 @@ Sound buzz() {
   s.tones = {motor, blade, rattle};
   s.filter = filter(FilterMode::lowpass, 2200);
   s.filter.resonance = 1.2f;
-  s.gain = 0.5f;
+  s.gain = 0.85f;
   return s;
 }
 
@@ -119,7 +119,7 @@ Sound thud() {
   body.freq_end = 45;
   s.tones = {body, struck(0, 0.08f, Wave::noise, 500, 0.5f, 0.02f)};
   s.filter = filter(FilterMode::lowpass, 900);
-  s.gain = 0.9f;
+  s.gain = 0.6f;
   return s;
 }
 
@@ -129,7 +129,7 @@ Sound coin() {
   s.tones = {struck(0, 0.08f, Wave::triangle, midi(83), 0.7f, 0.05f),
              struck(0.07f, 0.38f, Wave::triangle, midi(88), 0.8f, 0.12f),
              struck(0.07f, 0.3f, Wave::sine, midi(100), 0.2f, 0.08f)};
-  s.gain = 0.45f;
+  s.gain = 0.75f;
   return s;
 }
 
@@ -145,7 +145,7 @@ Sound launch() {
   air.release = 0.25f;
   s.tones = {rise, air};
   s.filter = filter(FilterMode::lowpass, 600, 4500, 0.6f);
-  s.gain = 0.6f;
+  s.gain = 0.7f;
   return s;
 }
 
@@ -166,7 +166,7 @@ Sound fanfare() {
     s.tones.push_back(held);
   }
   s.filter = filter(FilterMode::lowpass, 3200);
-  s.gain = 0.55f;
+  s.gain = 0.65f;
   return s;
 }
 
@@ -188,7 +188,7 @@ Sound sad_fall() {
   last.tremolo_depth = 0.35f;
   s.tones.push_back(last);
   s.filter = filter(FilterMode::lowpass, 1400, 500, 2.0f);
-  s.gain = 0.6f;
+  s.gain = 1.1f;
   return s;
 }
 
@@ -259,7 +259,7 @@ void SoundCues::hear(const std::string& note) {
     const double now = time_->time;
     coin_run_ = now - last_coin_ < kCoinRunGap ? std::min(coin_run_ + 1, 12) : 0;
     last_coin_ = now;
-    mixer_->play("coin", std::pow(2.0f, static_cast<float>(coin_run_) / 12.0f));
+    once("coin", std::pow(2.0f, static_cast<float>(coin_run_) / 12.0f));
   } else if (note == "boss_launch") {
     once("launch");
   } else if (note.rfind("boss_land:", 0) == 0) {

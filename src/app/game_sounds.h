@@ -17,8 +17,9 @@ struct Time;
 // snip, buzz, whoosh, pop, thud, coin, launch, fanfare, sad_fall and the looping "music".
 SoundBank game_sound_bank();
 
-// Hears the engine's notes and plays their sounds. A note heard twice in one step sounds once;
-// coins counted in quick succession climb in pitch; a trimmer buzzes while shaves keep coming.
+// Hears the engine's notes and plays their sounds. A sound asked for twice in one step sounds
+// once; coins counted in quick succession climb in pitch; a trimmer buzzes while shaves keep
+// coming.
 class SoundCues {
  public:
   SoundCues(Mixer& mixer, const Time& time) : mixer_(&mixer), time_(&time) {}

@@ -34,8 +34,8 @@ void check_tone(const Sound& s, size_t i, std::vector<std::string>& out) {
   if (!in_range(t.attack, 0, 60)) bad("attack", "0..60 s");
   if (!in_range(t.decay, 0, 600)) bad("decay", "0..600 s");
   if (!in_range(t.release, 0, 60)) bad("release", "0..60 s");
-  if (t.length > 0 && std::max(t.attack, 0.001f) + std::max(t.release, 0.001f) > t.length)
-    bad("release", "attack + release (each at least 1 ms) <= length");
+  if (t.length > 0 && std::max(t.attack, 0.002f) + std::max(t.release, 0.002f) > t.length)
+    bad("release", "attack + release (each at least 2 ms) <= length");
   if (!in_range(t.tremolo_hz, 0, 1000)) bad("tremolo_hz", "0..1000 Hz");
   if (!in_range(t.tremolo_depth, 0, 1)) bad("tremolo_depth", "0..1");
   if (s.loop > 0 && t.at + t.length > s.loop) bad("at", "the tone to end within the loop");

@@ -20,7 +20,7 @@ struct Tone {
   float freq = 440;    // Hz at the start
   float freq_end = 0;  // Hz at the end of `length`, reached exponentially; 0: no glide
   float gain = 1;
-  // Rise and fall take at least a millisecond each, so no tone starts or ends with a click.
+  // Rise and fall take at least 2 ms each, so no tone starts or ends with a click.
   float attack = 0.005f;  // seconds of rise from silence
   float decay = 0;        // time constant (s) of an exponential fall after the attack; 0: none
   float release = 0.01f;  // seconds of fall to silence before `length` ends

@@ -11,7 +11,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // The fade-in every voice starts with: short enough to keep a snip sharp.
 constexpr float kFadeInSeconds = 0.002f;
 // No tone starts or stops faster than this, whatever its envelope says: a jump is a click.
-constexpr float kMinEdge = 0.001f;
+constexpr float kMinEdge = 0.002f;
 // Filter coefficients are refreshed this often while the cutoff glides.
 constexpr int kFilterEvery = 16;
 

@@ -3,6 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/audio/mixer.h"
 
@@ -12,6 +18,31 @@ namespace {
 constexpr int kRate = 48000;
 // About 11 ms a buffer: effects follow the game closely without starving the device.
 constexpr Uint16 kBufferFrames = 512;
+
+// ALSA prints its own lines to stderr on a machine without a sound card; SDL's error says the
+// same in one line, so they are held back while the device opens.
+class QuietStderr {
+ public:
+#if defined(__unix__)
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
+
 }  // namespace
 
 SdlAudio::~SdlAudio() {
@@ -20,6 +51,7 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::open(Mixer& mixer, std::string& error) {
   close();
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no sound: ") + SDL_GetError();
     return false;
