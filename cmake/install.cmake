@@ -25,7 +25,7 @@ set(CPACK_PACKAGE_NAME tressrun)
 set(CPACK_PACKAGE_VENDOR "tressrun developers")
 set(CPACK_PACKAGE_CONTACT "tressrun developers <tressrun@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D runner game: grow your hair, sweep the road")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A character with long hair runs along a road; the player steers it by dragging one finger "
     "or the mouse. Balm grows the hair, scissors and trimmers cut it, dryers blow it sideways, "
     "stickmen knocked away by the hair pay coins, and at the end the boss is flung onto the "
