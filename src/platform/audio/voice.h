@@ -29,8 +29,10 @@ class Voice {
   void hold_for(std::int64_t samples) { hold_left_ = samples; }
 
  private:
-  float sample_at(double t);
-  float filter(float x, double t);
+  // Adds the tones' next `n` samples, from `lt0` seconds into the sound (or its loop), to buf.
+  void synthesise(float* buf, int n, double lt0);
+  void update_filter(double t);
+  float filter(float x);
   void advance(int frames);
 
   const Sound* sound_ = nullptr;
