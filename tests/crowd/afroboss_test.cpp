@@ -83,19 +83,23 @@ TEST_F(AfrobossTest, LaunchedOnceWithAFactorOfTheHairLengthFromHalfUp) {
   }
 }
 
-TEST_F(AfrobossTest, NeverLaunchedASecondTimeNorTurnedOnceFlying) {
+TEST_F(AfrobossTest, NeverLaunchedASecondTime) {
   Boss b = make_boss(w, Vec3(0, 0, 50));
   w.step();
   w.runner->spinmode = BossStrike;
   w.roothair->lengthcurrent = 1;
-  w.step();
+  // The boss's own steps only: a physics step would consume the pushes being compared.
+  b.b->fixed_update();
   const Vec3 launch = b.bodies[0]->pending().impulse;
-  w.step(3);  // still striking
+  ASSERT_NE(launch, Vec3(0));
+  for (int i = 0; i < 3; ++i)
+    b.b->fixed_update();  // still striking
   w.runner->spinmode = SpinMode::Run;
-  w.step();
+  b.b->fixed_update();
   w.runner->spinmode = BossStrike;
-  w.step(2);
-  // Nothing has consumed the pushes, so a second launch would show as a doubled impulse.
+  b.b->fixed_update();
+  b.b->fixed_update();
+  // A second launch would show as a doubled impulse.
   for (Rigidbody* rb : b.bodies)
     EXPECT_EQ(rb->pending().impulse, launch);
 }

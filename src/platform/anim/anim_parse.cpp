@@ -19,6 +19,11 @@ namespace {
 // Loops this short would fire their events hundreds of times a frame.
 constexpr float kMinLoopWithEvents = 0.01f;
 
+// Keys starting with "//" are notes for designers, wherever they appear.
+bool is_note(const std::string& key) {
+  return key.rfind("//", 0) == 0;
+}
+
 bool parse_json(std::string_view text, json& out, std::string& error) {
   try {
     out = json::parse(text.begin(), text.end());
@@ -39,7 +44,7 @@ bool parse_json(std::string_view text, json& out, std::string& error) {
 bool known_keys(const json& object, const std::string& where,
                 std::initializer_list<std::string_view> keys, std::string& error) {
   for (const auto& [key, value] : object.items()) {
-    if (key.rfind("//", 0) == 0) continue;
+    if (is_note(key)) continue;
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
       error = (where.empty() ? "" : where + ": ") + "unknown field \"" + key + "\"";
       return false;
@@ -101,6 +106,7 @@ std::shared_ptr<AnimationClip> parse_clip(std::string_view text, std::string nam
     return nullptr;
   }
   for (const auto& [path, track] : bones->items()) {
+    if (is_note(path)) continue;
     const std::string where = "bones." + path;
     if (!track.is_object()) {
       error = where + ": expected {\"rotation\": [...], \"position\": [...]}";
@@ -128,6 +134,10 @@ std::shared_ptr<AnimationClip> parse_clip(std::string_view text, std::string nam
       return nullptr;
     }
     clip->tracks.push_back(std::move(t));
+  }
+  if (clip->tracks.empty()) {
+    error = "bones: expected an object of bone paths";
+    return nullptr;
   }
   if (auto events = root.find("events"); events != root.end()) {
     if (!events->is_array()) {
@@ -201,6 +211,7 @@ std::shared_ptr<AnimatorController> parse_controller(std::string_view text, std:
     return nullptr;
   }
   for (const auto& [state, def] : states->items()) {
+    if (is_note(state)) continue;
     const std::string where = "states." + state;
     AnimatorState s;
     s.name = state;
@@ -230,6 +241,10 @@ std::shared_ptr<AnimatorController> parse_controller(std::string_view text, std:
       return nullptr;
     }
     c->states.push_back(std::move(s));
+  }
+  if (c->states.empty()) {
+    error = "states: expected an object of states, each naming its clip";
+    return nullptr;
   }
   if (auto d = root.find("default"); d != root.end()) {
     const int index = d->is_string() ? c->find_state(d->get<std::string>()) : -1;
@@ -280,11 +295,16 @@ std::shared_ptr<AnimatorController> parse_controller(std::string_view text, std:
         return nullptr;
       }
       for (const auto& [param, value] : when->items()) {
+        if (is_note(param)) continue;
         if (!value.is_boolean()) {
           error = where + ".when." + param + ": expected true or false";
           return nullptr;
         }
         tr.when.emplace_back(param, value.get<bool>());
+      }
+      if (tr.when.empty()) {
+        error = where + ".when: expected {\"parameter\": true or false, ...}";
+        return nullptr;
       }
       if (auto f = t.find("fade"); f != t.end()) {
         if (!finite_number(*f) || f->get<float>() < 0) {

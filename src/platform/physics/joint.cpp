@@ -38,9 +38,6 @@ void ConeTwistJoint::visit_fields(FieldVisitor& v) {
 
 void ConeTwistJoint::validate(ContentErrors& errors) const {
   Joint::validate(errors);
-  if (glm::dot(glm::cross(normalized_or_zero(axis), normalized_or_zero(swing_axis)),
-               glm::cross(normalized_or_zero(axis), normalized_or_zero(swing_axis))) < 1e-6f)
-    errors.add("swing_axis", "must not be zero or parallel to axis");
   auto span = [&](const char* name, float value) {
     if (!(value >= 0 && value <= 180)) errors.add(name, "must be 0 to 180 degrees");
   };

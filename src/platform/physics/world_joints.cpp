@@ -1,5 +1,5 @@
-// Joints as Bullet constraints. A joint's frames are taken in its two objects' frames when it is
-// switched on (so the bodies keep that relative placement) and turned into each body's
+// Joints as Bullet constraints. A joint's frames are taken in its two objects' frames when it
+// first takes hold (so the bodies keep that relative placement) and turned into each body's
 // centre-of-mass frame whenever a constraint is built; a body rebuilt with another centre of
 // mass, or replaced, gets its constraints built again.
 #include "platform/core/log.h"

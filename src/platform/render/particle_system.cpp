@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/debug_draw.h"
 #include "platform/render/render_list.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
@@ -11,7 +12,6 @@
 namespace tr {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 float uniform_scale(const Vec3& s) {
   return (std::abs(s.x) + std::abs(s.y) + std::abs(s.z)) / 3.0f;
@@ -69,6 +69,22 @@ void ParticleSystem::on_enable() {
 
 void ParticleSystem::on_disable() {
   scene().system<RenderList>().remove(*this);
+}
+
+void ParticleSystem::on_debug_draw(DebugDraw& draw) {
+  const Transform& t = transform();
+  const Vec3 origin = t.position();
+  const Rotation r = t.rotation();
+  const float length = std::max(0.5f, start_speed * 0.25f);
+  const float spread = spread_degrees * kPi / 180;
+  draw.set_color({1, 0.6f, 0.1f, 1});
+  for (int i = 0; i < 8; ++i) {
+    const float phi = 2 * kPi * static_cast<float>(i) / 8;
+    const Vec3 edge(std::sin(spread) * std::cos(phi), std::cos(spread),
+                    std::sin(spread) * std::sin(phi));
+    draw.line(origin, origin + r * edge * length);
+  }
+  draw.wire_sphere(origin, 0.15f);
 }
 
 void ParticleSystem::play() {

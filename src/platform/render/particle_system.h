@@ -43,6 +43,8 @@ class ParticleSystem : public Component {
   void awake() override;
   void on_enable() override;
   void on_disable() override;
+  // Shows the emission cone.
+  void on_debug_draw(DebugDraw& draw) override;
 
   void play();  // (re)starts emission; particles still alive carry on
   void stop();  // stops emitting; live particles fade out

@@ -1,8 +1,10 @@
 #include "platform/render/render_settings.h"
 
+#include "platform/render/debug_draw.h"
 #include "platform/render/material.h"
 #include "platform/render/render_list.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
 namespace tr {
@@ -33,6 +35,19 @@ void RenderSettings::on_enable() {
 
 void RenderSettings::on_disable() {
   scene().system<RenderList>().remove(*this);
+}
+
+void RenderSettings::on_debug_draw(DebugDraw& draw) {
+  const Vec3 from = transform().position();
+  const Vec3 along = Rotation::euler(light_rotation) * Vec3(0, 0, 1);
+  const Vec3 to = from + along * 2.0f;
+  draw.set_color({1, 0.95f, 0.3f, 1});
+  draw.wire_sphere(from, 0.25f);
+  draw.line(from, to);
+  // An arrow head, across the light.
+  const Vec3 side = normalized_or_zero(glm::cross(along, Vec3(0, 1, 0))) * 0.2f;
+  draw.line(to, to - along * 0.4f + side);
+  draw.line(to, to - along * 0.4f - side);
 }
 
 }  // namespace tr

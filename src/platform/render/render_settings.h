@@ -30,6 +30,8 @@ class RenderSettings : public Component {
   void validate(ContentErrors& errors) const override;
   void on_enable() override;
   void on_disable() override;
+  // Shows the light's direction from the object.
+  void on_debug_draw(DebugDraw& draw) override;
 
   int& render_slot() { return render_slot_; }  // for the RenderList
 

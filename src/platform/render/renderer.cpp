@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/camera.h"
 #include "platform/render/gl.h"
 #include "platform/render/gl_program.h"
@@ -9,6 +11,7 @@
 #include "platform/render/shaders.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui_renderer.h"
 
 namespace tr {
 
@@ -111,7 +114,7 @@ struct Renderer::Gpu {
 };
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+Renderer::~Renderer() = default;  // here, where UiRenderer is a complete type
 
 bool Renderer::init(std::string& error) {
   auto gpu = std::make_unique<Gpu>();
@@ -187,7 +190,13 @@ bool Renderer::init(std::string& error) {
     error = "GL error " + std::to_string(problem) + " while setting up the renderer";
     return false;
   }
+  auto ui = std::make_unique<UiRenderer>();
+  if (!ui->init()) {
+    error = "the UI renderer cannot start (its reason is logged above)";
+    return false;
+  }
   gpu_ = std::move(gpu);
+  ui_ = std::move(ui);
   return true;
 }
 
@@ -206,6 +215,10 @@ void Renderer::render(Scene& scene, int drawable_width, int drawable_height, con
 
   RenderList* list = scene.find_system<RenderList>();
   Camera* camera = list ? list->main_camera() : nullptr;
+  // Without a camera the UI still draws: a view from the origin stands in for world labels.
+  Mat4 view_matrix(1);
+  Mat4 projection = glm::perspective(glm::radians(60.0f),
+                                     static_cast<float>(view.width) / view.height, 0.3f, 400.0f);
   if (!camera) {
     // Nothing to look through: an empty view in the bars' colour.
     glClearColor(kBarColor.x, kBarColor.y, kBarColor.z, 1);
@@ -217,8 +230,9 @@ void Renderer::render(Scene& scene, int drawable_width, int drawable_height, con
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     list_.build(*list, *camera, s, frame_seconds, debug_overlay_);
-    const Mat4 view_matrix = camera->view_matrix();
-    const Mat4 view_projection = camera->projection_matrix() * view_matrix;
+    view_matrix = camera->view_matrix();
+    projection = camera->projection_matrix();
+    const Mat4 view_projection = projection * view_matrix;
     const Transform& eye_t = camera->transform();
     const Vec3 eye = eye_t.position();
 
@@ -249,7 +263,8 @@ void Renderer::render(Scene& scene, int drawable_width, int drawable_height, con
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  // UI call site: the screen UI renderer draws here, over the 3D scene, once it exists.
+  ui_->draw(scene, view_matrix, projection,
+            Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
 }
 
 void Renderer::draw_meshes(const FrameSettings& s, const Mat4& view_projection, const Vec3& eye,
@@ -361,6 +376,10 @@ void Renderer::draw_lines(const Mat4& view_projection) {
   glBindVertexArray(gpu_->line_vao);
   upload(gpu_->line_buffer, lines);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+}
+
+void Renderer::finish() const {
+  glFinish();
 }
 
 bool Renderer::read_pixels(const ViewRect& view, std::vector<std::uint8_t>& rgba) const {

@@ -19,6 +19,7 @@
 namespace tr {
 
 class Scene;
+class UiRenderer;
 
 class Renderer {
  public:
@@ -27,13 +28,17 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and makes the buffers; false with a message if the context cannot.
+  // Compiles the shaders and makes the buffers, its own and the UI's; false with a message if
+  // the context cannot.
   bool init(std::string& error);
 
   // Draws `scene` into `view` of a drawable of the given size, advancing its particles by
   // `frame_seconds`.
   void render(Scene& scene, int drawable_width, int drawable_height, const ViewRect& view,
               float frame_seconds);
+
+  // Waits until the GL has finished drawing, so that timings count only what render() costs.
+  void finish() const;
 
   // Reads `view` back from the frame just drawn (before it is shown): RGBA rows, top first.
   bool read_pixels(const ViewRect& view, std::vector<std::uint8_t>& rgba) const;
@@ -53,6 +58,7 @@ class Renderer {
   void draw_lines(const Mat4& view_projection);
 
   std::unique_ptr<Gpu> gpu_;
+  std::unique_ptr<UiRenderer> ui_;
   DrawList list_;
   bool debug_overlay_ = false;
 };

@@ -310,6 +310,7 @@ class TemplateBuildPass {
         if (n.has_position) g->transform().local_position_ = n.position;
         if (n.has_rotation) g->transform().local_rotation_ = Rotation::euler(n.rotation);
         if (n.has_scale) g->transform().local_scale_ = n.scale;
+        g->transform().invalidate();
         instances.push_back({&n, g});
       } else {
         auto owned = std::make_unique<GameObject>(scene_, n.name);

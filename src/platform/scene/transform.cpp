@@ -9,19 +9,42 @@
 namespace tr {
 
 void Transform::set_local_position(const Vec3& p) {
-  if (is_finite(p)) local_position_ = p;
+  if (!is_finite(p)) return;
+  local_position_ = p;
+  invalidate();
 }
 void Transform::set_local_rotation(const Rotation& r) {
   local_rotation_ = r;
+  invalidate();
 }
 void Transform::set_local_scale(const Vec3& s) {
-  if (is_finite(s)) local_scale_ = s;
+  if (!is_finite(s)) return;
+  local_scale_ = s;
+  invalidate();
+}
+
+void Transform::invalidate() const {
+  if (world_dirty_) return;
+  world_dirty_ = true;
+  for (const Transform* c : children_) c->invalidate();
+}
+
+void Transform::refresh_world() const {
+  const Mat4 local = glm::translate(Mat4(1), local_position_) *
+                     glm::mat4_cast(local_rotation_.quat()) * glm::scale(Mat4(1), local_scale_);
+  if (parent_) {
+    world_ = parent_->local_to_world() * local;
+    world_rotation_ = parent_->rotation() * local_rotation_;
+  } else {
+    world_ = local;
+    world_rotation_ = local_rotation_;
+  }
+  world_dirty_ = false;
 }
 
 Mat4 Transform::local_to_world() const {
-  Mat4 m = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_.quat()) *
-           glm::scale(Mat4(1), local_scale_);
-  return parent_ ? parent_->local_to_world() * m : m;
+  if (world_dirty_) refresh_world();
+  return world_;
 }
 
 Mat4 Transform::world_to_local() const {
@@ -38,12 +61,13 @@ Vec3 Transform::inverse_transform_point(const Vec3& world) const {
 
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
-  return parent_->transform_point(local_position_);
+  if (world_dirty_) refresh_world();
+  return Vec3(world_[3]);
 }
 
 Rotation Transform::rotation() const {
-  if (!parent_) return local_rotation_;
-  return parent_->rotation() * local_rotation_;
+  if (world_dirty_) refresh_world();
+  return world_rotation_;
 }
 
 Vec3 Transform::lossy_scale() const {
@@ -54,10 +78,12 @@ Vec3 Transform::lossy_scale() const {
 void Transform::set_position(const Vec3& p) {
   if (!is_finite(p)) return;  // a NaN must never reach a transform
   local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+  invalidate();
 }
 
 void Transform::set_rotation(const Rotation& r) {
   local_rotation_ = parent_ ? parent_->rotation().inverse() * r : r;
+  invalidate();
 }
 
 void Transform::look_at(const Vec3& target, const Vec3& up) {

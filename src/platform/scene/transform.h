@@ -71,7 +71,15 @@ class Transform {
   friend class Scene;
   friend class TemplateBuildPass;
 
+  // World matrix and rotation, cached until this transform or an ancestor changes. A dirty
+  // transform has only dirty descendants, so invalidation stops at the first dirty one.
+  void invalidate() const;
+  void refresh_world() const;
+
   GameObject& owner_;
+  mutable Mat4 world_{1};
+  mutable Rotation world_rotation_;
+  mutable bool world_dirty_ = true;
   Vec3 local_position_{0};
   Rotation local_rotation_;
   Vec3 local_scale_{1};

@@ -79,8 +79,9 @@ void UiDrawList::add_text(QuadBatch& batch, const Text& text, const Rect& box) {
   const float outline = text.outline.a > 0 ? std::min(kOutlineWidth * FontAtlas::kBakeSize,
                                                       static_cast<float>(FontAtlas::kPadding) - 1)
                                            : 0;
+  const std::uint32_t color = pack_color(text.color), edge = pack_color(text.outline);
   for (const GlyphQuad& q : glyphs_)
-    batch.glyph(q.min, q.max, q.uv_min, q.uv_max, text.color, text.outline, outline);
+    batch.glyph(q.min, q.max, q.uv_min, q.uv_max, color, edge, outline);
 }
 
 }  // namespace tr

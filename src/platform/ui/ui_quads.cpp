@@ -7,7 +7,7 @@ namespace tr {
 
 namespace {
 std::uint32_t to_byte(float v) {
-  return static_cast<std::uint32_t>(std::lround(clamp01(v) * 255.0f));
+  return static_cast<std::uint32_t>(clamp01(v) * 255.0f + 0.5f);
 }
 // Room around a shape, in pixels, for its anti-aliased edge.
 constexpr float kEdgeRoom = 1.5f;
@@ -40,8 +40,9 @@ void QuadBatch::shape_quad(UiPrimitive kind, Vec2 center, Vec2 half, float radiu
     const Vec2 turned(l.x * c - l.y * s, l.x * s + l.y * c);
     return center + turned * stretch;
   };
-  const Vec4 shape(static_cast<float>(kind), half.x, half.y,
-                   std::min(radius, std::min(half.x, half.y)));
+  // A box's corners cannot be rounder than half its side; other shapes take `radius` as is.
+  const float w = kind == UiPrimitive::box ? std::min(radius, std::min(half.x, half.y)) : radius;
+  const Vec4 shape(static_cast<float>(kind), half.x, half.y, std::max(w, 0.0f));
   const std::uint32_t rgba = pack_color(color);
   for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
     const Vec2 l = corner * room;
@@ -49,10 +50,9 @@ void QuadBatch::shape_quad(UiPrimitive kind, Vec2 center, Vec2 half, float radiu
   }
 }
 
-void QuadBatch::glyph(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, const ColorRGBA& color,
-                      const ColorRGBA& outline, float outline_atlas_px) {
+void QuadBatch::glyph(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, std::uint32_t rgba,
+                      std::uint32_t edge, float outline_atlas_px) {
   const Vec4 shape(static_cast<float>(UiPrimitive::glyph), outline_atlas_px, 0, 0);
-  const std::uint32_t rgba = pack_color(color), edge = pack_color(outline);
   out_.push_back({placement.map(min), Vec2(uv_min.x, uv_max.y), shape, rgba, edge});
   out_.push_back({placement.map(Vec2(max.x, min.y)), uv_max, shape, rgba, edge});
   out_.push_back({placement.map(max), Vec2(uv_max.x, uv_min.y), shape, rgba, edge});

@@ -47,9 +47,10 @@ class QuadBatch {
   // A left-right double arrow filling `half` (one shape, so a translucent colour shows no
   // seams): a head of length `head` at each end, joined by a bar a third of its height.
   void double_arrow(Vec2 center, Vec2 half, float head, const ColorRGBA& color);
-  // A glyph quad in pixels with its atlas rectangle (uv_min.y at the top edge).
-  void glyph(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, const ColorRGBA& color,
-             const ColorRGBA& outline, float outline_atlas_px);
+  // A glyph quad in pixels with its atlas rectangle (uv_min.y at the top edge) and its fill
+  // and outline colours packed.
+  void glyph(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, std::uint32_t color,
+             std::uint32_t outline, float outline_atlas_px);
 
  private:
   void shape_quad(UiPrimitive kind, Vec2 center, Vec2 half, float radius, const ColorRGBA& color,

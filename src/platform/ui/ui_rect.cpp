@@ -55,9 +55,16 @@ void UIRect::layout(const Rect& parent, const UiSpace& parent_space) {
   layout_children(transform(), local_rect_, space_);
 }
 
+Vec2 UIRect::screen_position() {
+  rebuild_layout(*this);
+  return parent_space_.to_screen(pivot_point_);
+}
+
 void UIRect::set_screen_position(const Vec2& p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  rebuild_layout(*this);
   const Vec2 k = parent_space_.scale;
-  if (!std::isfinite(p.x) || !std::isfinite(p.y) || k.x == 0 || k.y == 0) return;
+  if (k.x == 0 || k.y == 0) return;  // a parent scaled to nothing: no place maps there
   anchored_position = (p - parent_space_.offset) / k - anchor_point_;
   layout(parent_rect_, parent_space_);
 }

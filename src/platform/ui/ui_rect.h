@@ -51,8 +51,9 @@ class UIRect : public Component {
   void layout(const Rect& parent, const UiSpace& parent_space);
 
   // The pivot's place on screen: the UI's "world position". Setting it moves the rectangle
-  // (through anchored_position) relative to its parent's last layout, and lays it out again.
-  Vec2 screen_position() const { return parent_space_.to_screen(pivot_point_); }
+  // (through anchored_position). Both lay the UI above first, so they are right before the
+  // first frame's layout too.
+  Vec2 screen_position();
   void set_screen_position(const Vec2& p);
 
  private:

@@ -120,6 +120,24 @@ TEST(Clip, FaultsNameTheirField) {
   }
 }
 
+TEST(Controller, NotesForDesignersAreSkippedEverywhere) {
+  AnimationLibrary library{std::filesystem::path()};
+  EXPECT_EQ(library.add_clip("idle", R"({"//": "a note", "bones": {"//": "which bones",
+      "a": {"//": "the arm", "rotation": [[0, 0, 0, 0]]}}})"),
+            "");
+  EXPECT_EQ(library.clip("idle")->tracks.size(), 1u);
+  EXPECT_EQ(library.add_controller("c", R"({"//": "a note", "default": "a",
+      "states": {"//": "two states", "a": "idle", "b": "idle"},
+      "transitions": [{"//": "why", "from": "a", "to": "b", "when": {"//": "when", "x": true}}]})"),
+            "");
+  const auto c = library.controller("c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->states.size(), 2u);
+  ASSERT_EQ(c->transitions.size(), 1u);
+  EXPECT_EQ(c->transitions[0].when.size(), 1u);
+  EXPECT_NE(library.add_controller("d", R"({"states": {"//": "no state at all"}})"), "");
+}
+
 TEST(Controller, FaultsNameTheirFieldAndTheFile) {
   AnimationLibrary library{std::filesystem::path()};
   ASSERT_EQ(library.add_clip("idle", R"({"bones": {"a": {"rotation": [[0, 0, 0, 0]]}}})"), "");

@@ -125,6 +125,39 @@ TEST_F(DrawListTest, EveryShapeStaysInsideItsRectangle) {
   }
 }
 
+TEST_F(DrawListTest, ShapeParametersReachTheShader) {
+  struct Case {
+    const char* shape;
+    float corner_radius;
+    UiPrimitive primitive;
+    Vec4 parameters;  // what the quad carries after the primitive: half size, then w
+  };
+  // A 200 x 120 rectangle: corners no rounder than half its height, a circle of radius 60
+  // stretched to an ellipse, arrow heads 0.7 of the half width.
+  const Case cases[] = {
+      {"rect", 16, UiPrimitive::box, {0, 100, 60, 0}},
+      {"rounded", 16, UiPrimitive::box, {0, 100, 60, 16}},
+      {"rounded", 500, UiPrimitive::box, {0, 100, 60, 60}},
+      {"circle", 0, UiPrimitive::box, {0, 60, 60, 60}},
+      {"arrow", 0, UiPrimitive::double_arrow, {0, 100, 60, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shape) + " " + std::to_string(c.corner_radius));
+    GameObject& g = add_ui(c.shape, {360, 640}, {200, 120});
+    auto& image = g.add_component<Image>();
+    image.shape = c.shape;
+    image.corner_radius = c.corner_radius;
+    build();
+    ASSERT_EQ(list.screen().size(), 4u);
+    const Vec4 shape = list.screen()[0].shape;
+    EXPECT_EQ(shape.x, static_cast<float>(c.primitive));
+    EXPECT_EQ(Vec3(shape.y, shape.z, shape.w),
+              Vec3(c.parameters.y, c.parameters.z, c.parameters.w));
+    scene.destroy(g);
+    scene.end_frame();
+  }
+}
+
 TEST_F(DrawListTest, AHeldButtonShrinksAboutItsCentreAndDarkens) {
   GameObject& b = add_ui("button", {360, 400}, {200, 100});
   b.add_component<Image>().color = {0.5f, 1, 0.5f, 1};

@@ -197,9 +197,10 @@ TEST_F(LayoutTest, RebuildLayoutIsImmediateAndRefreshesStaleAncestors) {
 }
 
 TEST_F(LayoutTest, ScreenPositionMovesThePivotToAPixel) {
-  UIRect& hand =
-      add_rect("hand", nullptr, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {130, 150});
-  layout();
+  UIRect& panel = add_rect("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  UIRect& hand = add_rect("hand", &panel.transform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 330},
+                          {130, 150});
+  // Asked before any frame has laid the UI out (a component's first step), it is right.
   EXPECT_EQ(hand.screen_position(), Vec2(360, 330));
   hand.set_screen_position(Vec2(400, 500));
   EXPECT_EQ(hand.anchored_position, Vec2(40, 500));

@@ -1,0 +1,89 @@
+"""Course objects and how the road sections and authored levels are put together.
+
+An object is a tuple (kind, x, z[, fields]): `kind` names one of KINDS, z is along the piece
+(from a section's origin, or from the runner's start in a level), fields override the
+template's component fields ({"trimmer": {"speed": [...]}}). Shortcuts build the common ones."""
+from . import scenery
+
+FIRST, SPACING, FINISH = 59.00412, scenery.SECTION, 102.071
+ROOT_Z = -22.8
+START = 22.8  # where the runner stands, in level coordinates
+
+KINDS = {
+    "scissors": "course/scissors",
+    "trimmer": "course/trimmer",
+    "dryer_left": "course/dryer",   # blows toward +x from the left edge
+    "dryer_right": "course/dryer",  # turned round: blows toward -x from the right edge
+    "balm": "course/balm",
+    "stickman": "crowd/stickman",
+    "afroman": "crowd/afroman",
+    "whirl": "course/whirl_trigger",
+    "run": "course/whirl_trigger",  # the same line, back to running
+    "chute": "course/curler_chute",
+}
+
+
+def walker(x, z, speed=0.04, along=0.0):
+    """A stickman that walks across the road from the start, bouncing at the edges."""
+    return ("stickman", x, z, {"stickman": {"stand": False, "speed": [speed, 0, along]}})
+
+
+def trimmer(x, z, speed=0.04):
+    return ("trimmer", x, z, {"trimmer": {"speed": [speed, 0, 0]}})
+
+
+def dryer(side, z, amplitude=8):
+    """A dryer at the left (side -1) or right (+1) edge, blowing across the road."""
+    return ("dryer_left" if side < 0 else "dryer_right", 3.8 * side, z,
+            {"dryer": {"amplitude": amplitude}})
+
+
+def node(kind, x, z, fields, name):
+    n = {"instance": "@" + KINDS[kind], "name": name,
+         "position": [scenery.r(x), 3 if kind == "chute" else 0, scenery.r(z)]}
+    if kind in ("dryer_right", "afroman"):
+        n["rotation"] = [0, 180, 0]
+    if kind == "run":
+        fields = {"startspin": {"spinmode": 0, "angle": 180}, **(fields or {})}
+    if fields:
+        n["set"] = fields
+    return n
+
+
+def objects(items, dz=0.0):
+    """Instance nodes for a list of object tuples, moved dz along the road."""
+    out = []
+    for k, item in enumerate(sorted(items, key=lambda o: o[2])):
+        kind, x, z = item[0], item[1], item[2]
+        if kind not in KINDS:
+            raise ValueError(f"unknown course object {kind!r}")
+        fields = item[3] if len(item) > 3 else None
+        out.append(node(kind, x, z + dz, fields, f"{kind}_{k}"))
+    return out
+
+
+def section_template(name, section):
+    """A road section for the assembled levels: its plain piece and its objects."""
+    return {"//": section["note"], "name": name,
+            "children": [{"instance": f"@road/plain_{section['style']}", "name": "road"}]
+            + objects(section["objects"])}
+
+
+def level_template(number, lv):
+    """An authored level: the start piece, one road piece per part (each part's objects placed
+    along it), the finish piece, all under the root at ROOT_Z. Part objects have z from the
+    part's own start, as in a section."""
+    children = [{"instance": "@road/start_piece", "name": "start", "position": [-149.0269, -177.3949, 19.82854]}]
+    placed = []
+    z = FIRST
+    for k, part in enumerate(lv["parts"]):
+        if k:
+            z += SPACING
+        piece = part.get("piece") or f"plain_{part['style']}"
+        children.append({"instance": "@road/" + piece, "name": f"part{k}", "position": [0, 0, round(z, 5)]})
+        placed += [(o[0], o[1], o[2] + z - START) + tuple(o[3:]) for o in part.get("objects", [])]
+    placed += [(o[0], o[1], o[2]) + tuple(o[3:]) for o in lv.get("run", [])]
+    children.append({"instance": "@road/finish_piece", "name": "finish", "position": [0, 0, round(z + FINISH, 5)]})
+    length = z + FINISH - START
+    return {"//": f"Level {number}: {lv['note']} Course length {length:.0f}.", "name": f"level{number:02d}",
+            "position": [0, 0, ROOT_Z], "children": children + objects(placed, START)}
