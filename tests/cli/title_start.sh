@@ -38,7 +38,7 @@ top=$("$probe" "$title" mean 0 0 720 40)
 [ "$(dist "$top" "$sky")" -le 6 ] || fail "the title's sky is $top, not $sky"
 braid=$("$probe" "$title" dominant 100 450 400 950 red 80)
 [ "$braid" -ge 5000 ] || fail "only $braid pixels of the runner's braid on the title"
-road=$("$probe" "$title" mean 0 1150 500 1280)
+road=$("$probe" "$title" mean 0 1200 110 1280)  # left of the start button
 [ "$(dist "$road" "93 98 123")" -le 30 ] || fail "the title's road is $road, not grey"
 
 # 2. A click on the start button (centred, 13 % up the 720 x 1280 view) opens the game scene.

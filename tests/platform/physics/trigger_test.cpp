@@ -71,6 +71,39 @@ TEST_F(TriggerTest, StaticCollidersAndDynamicBodiesMeetTriggersToo) {
     EXPECT_EQ(names[i], "stay crate");
 }
 
+TEST_F(TriggerTest, ABodyAsleepInATriggerStaysEveryStep) {
+  ground();
+  GameObject& zone = object("zone", Vec3(0, 1, 0));
+  box(zone, Vec3(4, 2, 4), true);
+  Listener& heard = listen(zone);
+  GameObject& crate = object("crate", Vec3(0, 0.5f, 0));
+  box(crate);
+  body(crate);
+  step(400);  // long past the time a resting body goes to sleep
+  ASSERT_EQ(heard.events.size(), 400u);
+  EXPECT_EQ(heard.events.front().what, "enter");
+  EXPECT_EQ(heard.events.back().what, "stay");
+  EXPECT_EQ(heard.events.back().step, heard.events.front().step + 399);
+}
+
+TEST_F(TriggerTest, EachPartOfABodyMeetsTriggersOnItsOwn) {
+  // A dumbbell: one body, a ball on each end; only the right ball reaches the gate.
+  GameObject& bell = object("bell", Vec3(-1, 0, 0));
+  body(bell, true);
+  sphere(object("left", Vec3(-2, 0, 0), &bell), 0.3f);
+  sphere(object("right", Vec3(0, 0, 0), &bell), 0.3f);
+  Listener& at_body = listen(bell);
+  GameObject& gate = object("gate", Vec3(0.6f, 0, 0));
+  box(gate, Vec3(1), true);
+  Listener& at_gate = listen(gate);
+  step();
+  EXPECT_THAT(at_gate.names(), ElementsAre("enter right"));
+  EXPECT_THAT(at_body.names(), ElementsAre("enter gate"));
+  bell.transform().set_position(Vec3(1.8f, 0, 0));  // now the left ball is in, the right out
+  step();
+  EXPECT_THAT(at_gate.names(), ElementsAre("enter right", "exit right", "enter left"));
+}
+
 TEST_F(TriggerTest, SwitchingOffOrRemovingEndsOverlapsWithoutLeaveEvents) {
   struct Case {
     const char* name;
@@ -183,6 +216,10 @@ TEST_F(TriggerTest, PartsOfOneBodyNeverMeetEachOther) {
   step(3);
   EXPECT_TRUE(heard.events.empty());
   EXPECT_TRUE(post_heard.events.empty());
+  // The trigger goes wherever its body goes.
+  runner.transform().set_position(Vec3(9, 0, 0));
+  step();
+  EXPECT_THAT(heard.names(), ElementsAre("enter post", "enter post"));
 }
 
 TEST_F(TriggerTest, LayerMatrixDecidesWhichPairsMeet) {
