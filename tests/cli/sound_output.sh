@@ -8,6 +8,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 command -v xvfb-run >/dev/null || fail "xvfb-run is needed (tools/install-deps.sh installs it)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/support/window_exe.sh"
+windowed=$(window_exe "$exe" "$work")
 
 # "count peak" of a file of 32-bit float samples.
 stats() {
@@ -16,7 +18,7 @@ stats() {
 }
 play() {
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$2" xvfb-run -a -s "-screen 0 720x1280x24" \
-    "$exe" --steps 150 --data-dir "$1" --verbose >"$work/log" 2>&1 ||
+    "$windowed" --steps 150 --data-dir "$1" --verbose >"$work/log" 2>&1 ||
     fail "the windowed run exited $?: $(cat "$work/log")"
   [ -s "$2" ] || fail "no sound was written: $(grep 'sound' "$work/log")"
 }
