@@ -38,6 +38,18 @@ def dryer(side, z, amplitude=8):
             {"dryer": {"amplitude": amplitude}})
 
 
+def trio(x, z):
+    """Three scissors in one lane, 5 apart: whatever their snip, one of them cuts a hair that
+    runs through the lane (all scissors snip together, every 15 of road)."""
+    return [("scissors", x, z), ("scissors", x, z + 5), ("scissors", x, z + 10)]
+
+
+def hedge(z):
+    """A clipper hedge: four trimmers standing side by side across the whole road. No lane is
+    free; the edges cost least."""
+    return [trimmer(x, z, 0) for x in (-1.95, -0.65, 0.65, 1.95)]
+
+
 def node(kind, x, z, fields, name):
     n = {"instance": "@" + KINDS[kind], "name": name,
          "position": [scenery.r(x), 3 if kind == "chute" else 0, scenery.r(z)]}
