@@ -24,12 +24,16 @@
 namespace {
 
 // The page shows what went wrong in place of the game, and says when the title is up.
+// clang-format off
 EM_JS(void, tr_page_failed, (const char* message), {
   if (Module.tressrunFailed) Module.tressrunFailed(UTF8ToString(message));
 });
+// clang-format on
+// clang-format off
 EM_JS(void, tr_page_ready, (), {
   if (Module.tressrunReady) Module.tressrunReady();
 });
+// clang-format on
 
 // Everything lives for the page's life: main() returns while the frames go on.
 struct WebGame {

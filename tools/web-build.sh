@@ -83,7 +83,7 @@ if [ ! -f "$game_build/build.ninja" ]; then
     -DTRESSRUN_WEB_INCLUDE="$work/include" -DTRESSRUN_WEB_BULLET_SOURCE="$bullet_src" \
     -DTRESSRUN_WEB_BULLET_BUILD="$bullet_build" >/dev/null
 fi
-cmake --build "$game_build" -j"$jobs" --target ${TRESSRUN_WEB_TARGETS:-tressrun}
+cmake --build "$game_build" -j"$jobs" --target tressrun
 
 mkdir -p "$out"
 cp "$game_build/tressrun.html" "$out/index.html"

@@ -12,14 +12,16 @@ namespace tr {
 namespace {
 
 // The canvas's place on the page in CSS pixels: left, top, width, height.
+// clang-format off
 EM_JS(void, tr_canvas_rect, (const char* selector, double* out), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, width : 0, height : 0};
+  const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
   HEAPF64[(out >> 3) + 0] = r.left;
   HEAPF64[(out >> 3) + 1] = r.top;
   HEAPF64[(out >> 3) + 2] = r.width;
   HEAPF64[(out >> 3) + 3] = r.height;
 });
+// clang-format on
 
 }  // namespace
 

@@ -7,19 +7,23 @@
 namespace {
 
 // The write itself finishes later; a refusal then is only logged by the page.
+// clang-format off
 EM_JS(int, tr_clipboard_write, (const char* text), {
   if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
   navigator.clipboard.writeText(UTF8ToString(text))
-      .catch((e) = > console.warn('tressrun: the clipboard refused the text: ' + e));
+      .catch(function(e) { console.warn('tressrun: the clipboard refused the text: ' + e); });
   return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tr_open_link, (const char* url), {
   const w = window.open(UTF8ToString(url), '_blank');
   if (!w) return 0;
   w.opener = null;
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

@@ -8,10 +8,11 @@ namespace {
 
 // Local storage can be missing or refuse (a private window, storage switched off, the quota
 // used up): reads then find nothing and writes say so.
+// clang-format off
 EM_JS(char*, tr_storage_get, (const char* key), {
   try {
     const text = window.localStorage.getItem(UTF8ToString(key));
-    if (text == = null) return 0;
+    if (text == null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -20,7 +21,9 @@ EM_JS(char*, tr_storage_get, (const char* key), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tr_storage_set, (const char* key, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -29,6 +32,7 @@ EM_JS(int, tr_storage_set, (const char* key, const char* text), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 
