@@ -15,7 +15,7 @@ namespace tr {
 
 namespace {
 
-constexpr float kWakeDistance = 75;
+constexpr float kAfromanWakeDistance = 75;
 constexpr float kReactDistance = 20;
 constexpr float kFullHair = 1.6f;
 
@@ -48,7 +48,7 @@ void afroman::fixed_update() {
   if (!PL) return;
   const Vec3 runner = PL->transform().position();
   const float d = distance(transform().position(), runner);
-  if (!(d < kWakeDistance)) return;
+  if (!(d < kAfromanWakeDistance)) return;
 
   if (model && !model->active_self()) {
     model->set_active(true);

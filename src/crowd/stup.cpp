@@ -17,11 +17,6 @@
 
 namespace tr {
 
-namespace {
-
-constexpr float kPi = 3.1415927f;
-
-}  // namespace
 
 void stup::visit_fields(FieldVisitor& v) {
   v.field("Tmp", Tmp);

@@ -42,7 +42,7 @@ void stop(const Ref<ParticleSystem>& p) {
   if (p) p->stop();
 }
 
-void set_active(const Ref<GameObject>& object, bool active) {
+void show(const Ref<GameObject>& object, bool active) {
   if (object) object->set_active(active);
 }
 
@@ -181,11 +181,11 @@ void GameManager::createlevel() {
   // 11. The HUD, waiting for the first press.
   for (const Ref<GameObject>* o : {&CanvasHand, &CanvasArrow, &ProgressBarBack, &ProgressBarForward,
                                    &ProgressBarLine, &CoinImage, &CoinLabel, &CoinBack})
-    set_active(*o, true);
+    show(*o, true);
   for (auto& o : Win)
-    set_active(o, false);
+    show(o, false);
   for (auto& o : Lost)
-    set_active(o, false);
+    show(o, false);
   if (ProgressBarLine) ProgressBarLine->transform().set_local_scale(Vec3(0, 1, 1));
   if (LevelLabel) {
     LevelLabel->game_object().set_active(true);

@@ -43,6 +43,8 @@ class Rotation {
   glm::quat q_{1, 0, 0, 0};
 };
 
+inline constexpr float kPi = 3.1415927f;
+
 inline float clamp(float v, float lo, float hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }

@@ -15,7 +15,6 @@ namespace tr {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kCircleSegments = 24;
 constexpr float kShadowFadeHeight = 3;  // a caster this far above the ground casts nothing
 

@@ -6,7 +6,6 @@ namespace tr {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 12;  // around the round shapes: few enough to read as low-poly
 
 class Builder {

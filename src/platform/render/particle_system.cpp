@@ -12,7 +12,6 @@
 namespace tr {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 float uniform_scale(const Vec3& s) {
   return (std::abs(s.x) + std::abs(s.y) + std::abs(s.z)) / 3.0f;
