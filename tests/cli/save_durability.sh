@@ -103,4 +103,25 @@ PY
 done
 [ "$expected" != none ] && [ "${expected%% *}" -ge 2 ] ||
   fail "the game saved too little to test: $expected"
+# 3. Damaged saves at start: the game warns, keeps the file aside, and plays from safe values.
+cases=(
+  "cut short|# tressrun save v1\nIndLevel 3\n|damaged|0 0"
+  "random bytes|\x01\xfe\x00garbage\xff|damaged|0 0"
+  "wrong type|# tressrun save v1\nIndLevel three\nMoney 5\n# end\n|damaged|0 0"
+  "negative level|# tressrun save v1\nIndLevel -3\nMoney 5\n# end\n|negative|0 5"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r what text warning want <<<"$c"
+  rm -rf "$work/d" && mkdir "$work/d"
+  printf "$text" >"$work/d/save.txt"
+  "$exe" --headless --scene game --data-dir "$work/d" --trace "$work/d/trace" --steps 2 \
+    2>"$work/d/err" || fail "$what: the game exited $?: $(cat "$work/d/err")"
+  grep -q "$warning" "$work/d/err" || fail "$what: no warning: $(cat "$work/d/err")"
+  read -r level money < <(python3 -c 'import json,sys; t=json.loads(open(sys.argv[1]).readline()); print(t["level"], t["money"])' "$work/d/trace")
+  [ "$level $money" = "$want" ] || fail "$what: the game plays level and money $level $money, not $want"
+  if [ "$warning" = damaged ]; then
+    cmp -s <(printf "$text") "$work/d/save.txt.damaged" || fail "$what: the damaged file was not kept aside"
+  fi
+done
+
 echo "ok: 100 kills of the writer ($saves saves, $left_temporary kills left a half-made temporary file), $kills kills of the game (reached level and money $expected)"
