@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/app/engine.h"
+#include "platform/core/log.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/text.h"
@@ -18,6 +19,16 @@ void CoinManager::visit_fields(FieldVisitor& v) {
 
 void CoinManager::start() {
   GM->Money = engine().store().get_int("Money", 0);
+  // A damaged save: no coin total is negative, and a billion leaves room to count on without
+  // overflowing.
+  constexpr int kMostMoney = 1000000000;
+  if (GM->Money < 0 || GM->Money > kMostMoney) {
+    const int safe = GM->Money < 0 ? 0 : kMostMoney;
+    log_warning("the saved coin total " + std::to_string(GM->Money) + " is " +
+                (GM->Money < 0 ? "negative" : "beyond any total played") + "; it is read as " +
+                std::to_string(safe));
+    GM->Money = safe;
+  }
   coinlabel->set_text(std::to_string(GM->Money));
 }
 

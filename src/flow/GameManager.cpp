@@ -99,10 +99,14 @@ void GameManager::on_disable() {
 void GameManager::start() {
   KeyValueStore& store = engine().store();
   IndLevel = store.get_int("IndLevel", 0);
-  if (IndLevel < 0) {
-    // A negative level is a damaged save, not a level: play from the first one.
+  // A negative level, or one no player could have reached (its colour walk would stall the
+  // start for seconds and the next strike would overflow it), is a damaged save: play from the
+  // first level.
+  constexpr int kMostLevels = 1000000;
+  if (IndLevel < 0 || IndLevel > kMostLevels) {
     log_warning("the saved level number " + std::to_string(IndLevel) +
-                " is negative; starting at level 1");
+                (IndLevel < 0 ? " is negative" : " is beyond any level played") +
+                "; starting at level 1");
     IndLevel = 0;
   }
   firstcreatelevel();

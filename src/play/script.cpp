@@ -32,9 +32,9 @@ ScriptParseResult parse_script(const std::string& text) {
   long long previous_step = -1;
   for (int line_no = 1; std::getline(in, line); ++line_no) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    // Blank means no words by the splitter's own idea of white space (a lone form feed too).
     const auto words = split(line);
+    if (words.empty() || words[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
       result.events.clear();
       result.error = "line " + std::to_string(line_no) + ": " + why + ": \"" + line + "\"";

@@ -25,6 +25,8 @@ class ActionSetParser {
     } catch (const json::parse_error& e) {
       return {nullptr, std::string(label_) + ": malformed JSON at byte " + std::to_string(e.byte) +
                            " (" + line_column(text, e.byte) + "): " + e.what()};
+    } catch (const json::exception& e) {  // a number too large for a double
+      return {nullptr, std::string(label_) + ": " + e.what()};
     }
     auto asset = std::make_unique<InputActionAsset>(system_);
     if (!read_asset(root, *asset)) return {nullptr, std::string(label_) + ": " + error_};

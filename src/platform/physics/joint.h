@@ -4,7 +4,8 @@
 // a Rigidbody and connects that body to `connected_body`, or to a fixed point in the world when
 // that is empty. The anchor and axes are in the object's own frame; the joint keeps the bodies'
 // placement relative to each other as it was at the first physics step after the joint was
-// switched on (so fields set right after add_component count). Angles in degrees.
+// switched on (so fields set right after add_component count); to change connected_body later,
+// switch the joint off and on. Angles in degrees.
 #pragma once
 
 #include "platform/core/math.h"

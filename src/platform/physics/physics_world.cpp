@@ -36,6 +36,7 @@ void erase_entry(std::vector<std::unique_ptr<T>>& list, T* e) {
 }  // namespace
 
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s), settings(s.engine().physics()) {
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);
   world.setGravity(to_bt(settings.gravity));
   // Static colliders update their boxes themselves when they move; the rest are active.
   world.setForceUpdateAllAabbs(false);
@@ -49,6 +50,7 @@ PhysicsWorld::Impl::~Impl() {
     if (b->in_world) world.removeRigidBody(b->body.get());
   for (auto& c : colliders)
     if (c->object) world.removeCollisionObject(c->object.get());
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
 }
 
 void PhysicsWorld::Impl::add_collider(Collider& c) {
@@ -58,13 +60,19 @@ void PhysicsWorld::Impl::add_collider(Collider& c) {
     log_error("physics: " + c.game_object().name() + " has a collider of an unknown shape");
     return;
   }
-  auto e = std::make_unique<ColliderEntry>();
+  ColliderEntry* e;
+  if (free_colliders.empty()) {
+    colliders.push_back(std::make_unique<ColliderEntry>());
+    e = colliders.back().get();
+  } else {
+    e = free_colliders.back();
+    free_colliders.pop_back();
+    *e = ColliderEntry();
+  }
   e->collider = &c;
   e->kind = *kind;
   e->serial = next_serial++;
-  e->index = colliders.size();
-  collider_of[&c] = e.get();
-  colliders.push_back(std::move(e));
+  collider_of[&c] = e;
 }
 
 void PhysicsWorld::Impl::remove_collider(Collider& c) {
@@ -73,7 +81,10 @@ void PhysicsWorld::Impl::remove_collider(Collider& c) {
   ColliderEntry* e = it->second;
   collider_of.erase(it);
   unplace(*e);
-  erase_entry(colliders, e);
+  // Kept for reuse: a trigger pair may still name it, and sees by the serial that it left.
+  e->collider = nullptr;
+  e->serial = 0;
+  free_colliders.push_back(e);
 }
 
 void PhysicsWorld::Impl::add_body(Rigidbody& rb) {
@@ -92,6 +103,7 @@ void PhysicsWorld::Impl::add_body(Rigidbody& rb) {
   body_of[&rb] = entry;
   body_on[&g] = entry;
   bodies.push_back(std::move(b));
+  mark_dirty(*entry);
   // Colliders below it that belonged elsewhere (to an ancestor's body, or to no body) join it.
   for (Collider* c : g.get_components_in_children<Collider>()) {
     const auto it = collider_of.find(c);
@@ -119,7 +131,9 @@ void PhysicsWorld::Impl::remove_body(Rigidbody& rb) {
     unplace(*c);
   for (ColliderEntry* c : std::vector<ColliderEntry*>(b->triggers))
     unplace(*c);
-  write_order_dirty = true;
+  std::erase(dirty, b);
+  order_dirty = true;
+  joints_dirty = true;
   erase_entry(bodies, b);
 }
 
@@ -128,6 +142,7 @@ void PhysicsWorld::Impl::add_joint(Joint& j) {
   auto e = std::make_unique<JointEntry>();
   e->joint = &j;
   e->index = joints.size();
+  joints_dirty = true;
   joint_of[&j] = e.get();
   joints.push_back(std::move(e));
 }

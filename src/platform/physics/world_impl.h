@@ -41,16 +41,26 @@ bool make_pose(const Vec3& position, const glm::quat& rotation, btTransform& out
 // The Bullet pose of a body whose object has world matrix m and rotation r.
 bool body_pose(const Mat4& m, const glm::quat& r, const Vec3& com, btTransform& out);
 bool is_finite(const btTransform& t);
+// An object's placement relative to its parent, as a matrix.
+Mat4 local_matrix(const Transform& t);
 // The placement of `below` relative to its ancestor `top`: the product of the local placements
 // in between, so it stays exactly the same while the two only move together.
 Mat4 placement_below(const Transform& below, const Transform& top);
 
 struct BodyEntry;
 struct JointEntry;
+struct ShapeFields;
+enum class ShapeKind : std::uint8_t { box, sphere, capsule };
+
+// A collider's Bullet shape at an object's scale (never degenerate), and its volume.
+std::unique_ptr<btCollisionShape> make_shape(ShapeKind kind, const ShapeFields& f,
+                                             const Vec3& scale);
+float volume(ShapeKind kind, const ShapeFields& f, const Vec3& scale);
+// The broadphase group of a layer (layers outside 0-31 have none).
+int group_of_layer(int layer);
 
 // What a btCollisionObject's user pointer is.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
-enum class ShapeKind : std::uint8_t { box, sphere, capsule };
 
 // The designer-set values a collider's shape is built from (non-finite values read as 0).
 struct ShapeFields {
@@ -61,47 +71,49 @@ struct ShapeFields {
 };
 
 struct ColliderEntry {
-  Collider* collider = nullptr;
-  ShapeKind kind = ShapeKind::box;
-  std::uint64_t serial = 0;  // registration order; a collider switched on again gets a new one
-  size_t index = 0;          // in Impl::colliders
-  bool placed = false;       // false: the next sync finds its body and builds it
+  // Read every step (kept together).
+  Collider* collider = nullptr;  // null: a free entry, waiting to be reused
   BodyEntry* owner = nullptr;
-  ShapeFields fields;
-  Vec3 scale{1};
-  int layer = 0;
-  int child = -1;  // index in the owner's compound shape
-  std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // triggers and colliders without a body
-  Mat4 world{0};     // own object: the object's world matrix it was placed at
+  ShapeFields fields;
+  ShapeKind kind = ShapeKind::box;
+  bool placed = false;  // false: the next sync finds its body and builds it
+  int layer = 0;
+  int child = -1;            // index in the owner's compound shape
+  std::uint64_t serial = 0;  // registration order; a collider switched on again gets a new one
+  Mat4 world{0};             // own object: the object's world matrix it was placed at
+
+  Vec3 scale{1};
+  std::unique_ptr<btCollisionShape> shape;
   Mat4 relative{0};  // part of a body below the body's object: the placement under it
   bool trigger() const { return fields.trigger; }
 };
 
 struct BodyEntry {
+  // Read every step (kept together).
   Rigidbody* rb = nullptr;
-  std::uint64_t serial = 0;
-  size_t index = 0;  // in Impl::bodies
   std::unique_ptr<btRigidBody> body;
+  const Transform* parent = nullptr;  // the object's parent when Impl::order was built
+  bool in_world = false;
+  bool kinematic = false;
+  bool shape_dirty = false;  // waits in Impl::dirty for a rebuild
+  bool use_gravity = true;
+  int layer = 0;
+  float mass = 1;
+  float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
+  Vec3 com{0};    // centre of mass from the object's origin, in its rotated frame
+  Vec3 scale{1};  // the object's scale the shapes were built at
+  Mat4 world{0};  // the object's world matrix as last followed or written
+  btTransform written = btTransform::getIdentity();  // the pose last taken or given
+
+  std::uint64_t serial = 0;
+  size_t index = 0;                           // in Impl::bodies
   std::unique_ptr<btCompoundShape> compound;  // several parts, or one on a child object
   std::vector<ColliderEntry*> solids;         // by serial: the compound's children in order
   std::vector<ColliderEntry*> triggers;
   std::vector<JointEntry*> joints;  // constraints built on this body
-  bool shape_dirty = true;
-  bool in_world = false;
-  bool kinematic = false;
-  bool use_gravity = true;
-  float mass = 1;
-  float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
-  int layer = 0;
+  Vec3 unit_inertia{0};             // principal inertia for a mass of 1
   int depth = 0;
-  Vec3 scale{1};
-  Vec3 com{0};           // centre of mass from the object's origin, in its rotated frame
-  Vec3 unit_inertia{0};  // principal inertia for a mass of 1
-  Mat4 world{0};         // the object's world matrix as last followed or written
-  bool moved = false;    // the object was moved by game code since (pose in `seen`)
-  Mat4 seen{0};
-  btTransform written = btTransform::getIdentity();  // the pose last taken or given
   bool reported = false;
 };
 
@@ -125,17 +137,20 @@ struct PairKey {
   friend auto operator<=>(const PairKey&, const PairKey&) = default;
 };
 
+// Entries are never freed while the world lives (only reused), so a pair can hold them and tell
+// by the serial whether each collider is still the one it met.
 struct TriggerPair {
   PairKey key;
-  Ref<Collider> a, b;
+  ColliderEntry* a;
+  ColliderEntry* b;
 };
 
-// Keeps pairs apart that can never matter: parts of one body (or of one plain object), and two
-// solids that are both static or kinematic.
-class Dispatcher final : public btCollisionDispatcher {
+// The broadphase's test for a new pair: the layers must collide, and pairs that can never
+// matter are kept out (parts of one body or of one plain object, and two solids that are both
+// static or kinematic). Everything it reads changes only when an object is put in again.
+class PairFilter final : public btOverlapFilterCallback {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
 }  // namespace physics
@@ -147,26 +162,31 @@ struct PhysicsWorld::Impl {
   Scene& scene;
   const PhysicsSettings& settings;
   btDefaultCollisionConfiguration config;
-  physics::Dispatcher dispatcher{&config};
+  btCollisionDispatcher dispatcher{&config};
+  physics::PairFilter pair_filter;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btSphereShape placeholder{0.5f};  // the mass shape of a body without solid parts
 
-  std::vector<std::unique_ptr<physics::ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<physics::ColliderEntry>> colliders;  // free ones are reused
+  std::vector<physics::ColliderEntry*> free_colliders;
   std::vector<std::unique_ptr<physics::BodyEntry>> bodies;
   std::vector<std::unique_ptr<physics::JointEntry>> joints;
   std::unordered_map<const Collider*, physics::ColliderEntry*> collider_of;
   std::unordered_map<const Rigidbody*, physics::BodyEntry*> body_of;
   std::unordered_map<const GameObject*, physics::BodyEntry*> body_on;
   std::unordered_map<const Joint*, physics::JointEntry*> joint_of;
+  std::vector<physics::BodyEntry*> dirty;  // bodies to rebuild at the next sync, in order
+  // The bodies in the world, parents before children.
+  std::vector<physics::BodyEntry*> order;
+  bool order_dirty = true;
+  bool joints_dirty = true;
   // Shapes taken out of use that a body's compound may still hold until that body is rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
-  std::vector<physics::BodyEntry*> write_order;  // dynamic bodies, parents before children
-  bool write_order_dirty = true;
   std::vector<physics::TriggerPair> overlaps;  // the trigger pairs of the last step, by key
   std::uint64_t next_serial = 1;
-  bool aabbs_stale = false;  // dynamic bodies moved since the broadphase last saw them
+  bool aabbs_stale = false;  // bodies moved since the broadphase last saw them
   float step_dt = 0.02f;     // the fixed step of the last sync
 
   // physics_world.cpp: registration and the step.
@@ -180,9 +200,10 @@ struct PhysicsWorld::Impl {
 
   // world_sync.cpp: game-side changes into the world, and simulated poses back.
   void sync(float dt);
+  void build_order();
   void sync_bodies(float dt);
   void sync_colliders();
-  void follow_bodies();
+  void follow(physics::BodyEntry& b);
   void apply_pushes(float dt);
   void write_back();
 
@@ -190,6 +211,7 @@ struct PhysicsWorld::Impl {
   void place(physics::ColliderEntry& e);
   void unplace(physics::ColliderEntry& e);
   void rebuild(physics::BodyEntry& b);
+  void mark_dirty(physics::BodyEntry& b);
   void set_damping(physics::BodyEntry& b, float dt);
   void set_gravity(physics::BodyEntry& b);
   void set_layer(btCollisionObject& object, int layer, bool collides);
@@ -205,7 +227,7 @@ struct PhysicsWorld::Impl {
   // world_triggers.cpp
   void update_triggers();
   physics::ColliderEntry* collider_at(const btCollisionObject* object, int child) const;
-  bool alive(std::uint64_t serial, const Ref<Collider>& collider) const;
+  static bool alive(std::uint64_t serial, const physics::ColliderEntry* e);
 
   // raycast.cpp
   std::optional<RaycastHit> raycast(const Ray& ray, float max_distance, LayerMask mask);

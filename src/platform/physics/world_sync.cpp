@@ -1,5 +1,6 @@
 // The world's side of a step: what game code changed goes into Bullet before the step (switches,
 // layers, placements, pushes), and the dynamic bodies' simulated poses come back after it.
+// Dynamic bodies are written parents first: writing a parent's pose moves its children.
 #include <algorithm>
 #include <cmath>
 
@@ -14,29 +15,54 @@ using namespace physics;
 
 void PhysicsWorld::Impl::sync(float dt) {
   step_dt = dt;
+  if (order_dirty) build_order();
   sync_bodies(dt);
   sync_colliders();
-  for (auto& b : bodies)
-    if (b->shape_dirty) rebuild(*b);
-  sync_joints();
-  follow_bodies();
+  if (!dirty.empty()) {
+    const std::vector<BodyEntry*> list = std::move(dirty);
+    dirty.clear();
+    for (BodyEntry* b : list)
+      rebuild(*b);
+  }
+  if (joints_dirty) {
+    sync_joints();
+    joints_dirty = false;
+  }
+  if (order_dirty) build_order();
   retired.clear();
 }
 
+void PhysicsWorld::Impl::build_order() {
+  order.clear();
+  for (auto& b : bodies) {
+    if (!b->in_world) continue;
+    const Transform& t = b->rb->game_object().transform();
+    b->parent = t.parent();
+    b->depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+      ++b->depth;
+    order.push_back(b.get());
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const BodyEntry* x, const BodyEntry* y) { return x->depth < y->depth; });
+  order_dirty = false;
+}
+
 void PhysicsWorld::Impl::sync_bodies(float dt) {
-  for (auto& entry : bodies) {
+  for (BodyEntry* entry : order) {
     BodyEntry& b = *entry;
     Rigidbody& rb = *b.rb;
+    GameObject& g = rb.game_object();
+    Transform& t = g.transform();
     rb.pending().kinematic_changed = false;
-    if (!b.in_world || rb.is_kinematic() != b.kinematic) b.shape_dirty = true;
-    Transform& t = rb.transform();
+    if (t.parent() != b.parent) order_dirty = true;  // re-parented: the order is rebuilt
     const Mat4 m = t.local_to_world();
-    if (m != b.world) {
-      if (glm::abs(t.lossy_scale()) != b.scale) b.shape_dirty = true;
-      b.moved = true;
-      b.seen = m;
-    }
-    if (b.shape_dirty) continue;  // the rebuild takes every setting
+    const bool moved = m != b.world;
+    b.world = m;
+    if (rb.is_kinematic() != b.kinematic || (moved && glm::abs(t.lossy_scale()) != b.scale))
+      mark_dirty(b);
+    if (b.shape_dirty) continue;  // the rebuild takes the placement and every setting
+    if (moved) follow(b);
     btRigidBody& body = *b.body;
     if (rb.mass != b.mass && rb.mass > 0 && std::isfinite(rb.mass)) {
       b.mass = rb.mass;
@@ -52,25 +78,40 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     }
     if (rb.drag != b.drag || rb.angular_drag != b.angular_drag || dt != b.damping_step)
       set_damping(b, dt);
-    if (rb.game_object().layer() != b.layer) {
-      b.layer = rb.game_object().layer();
+    if (g.layer() != b.layer) {
+      b.layer = g.layer();
       set_layer(body, b.layer, !b.solids.empty());
     }
   }
 }
 
+void PhysicsWorld::Impl::follow(BodyEntry& b) {
+  btTransform pose;
+  if (!body_pose(b.world, b.rb->game_object().transform().rotation().quat(), b.com, pose)) return;
+  btRigidBody& body = *b.body;
+  body.setWorldTransform(pose);
+  if (!b.kinematic) {
+    // Game code placed a simulated body: it goes there at once, keeping its velocity.
+    body.setInterpolationWorldTransform(pose);
+    body.activate(true);
+    b.written = pose;
+  }
+  aabbs_stale = true;  // the step updates the boxes of active bodies; a raycast asks for it
+}
+
 void PhysicsWorld::Impl::sync_colliders() {
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderEntry& e = *colliders[i];
+  for (auto& entry : colliders) {
+    ColliderEntry& e = *entry;
+    if (!e.collider) continue;
     if (e.placed && read_fields(e) != e.fields) unplace(e);
     if (!e.placed) {
       place(e);
       continue;
     }
-    GameObject& g = e.collider->game_object();
-    Transform& t = g.transform();
     if (e.object) {
       // A plain collider or a trigger follows its object.
+      GameObject& g = e.collider->game_object();
+      Transform& t = g.transform();
       const Mat4 m = t.local_to_world();
       if (m != e.world) {
         if (glm::abs(t.lossy_scale()) != e.scale) {
@@ -97,20 +138,22 @@ void PhysicsWorld::Impl::sync_colliders() {
     // A part of a body on an object below the body's: it may move under it.
     BodyEntry* b = e.owner;
     if (!b || b->shape_dirty || !b->compound || e.child < 0) continue;
+    GameObject& g = e.collider->game_object();
     GameObject& bg = b->rb->game_object();
     if (&g == &bg) continue;
+    Transform& t = g.transform();
     const Mat4 rel = placement_below(t, bg.transform());
     if (rel == e.relative) continue;
     if (glm::abs(t.lossy_scale()) != e.scale) {
-      b->shape_dirty = true;
+      mark_dirty(*b);
       continue;
     }
     e.relative = rel;
     const glm::quat to_body = glm::inverse(bg.transform().rotation().quat());
     const Vec3 center(t.local_to_world() * Vec4(e.fields.center, 1));
     btTransform local;
-    if (make_pose(to_body * (center - bg.transform().position()) - b->com,
-                  to_body * t.rotation().quat(), local)) {
+    if (make_pose(to_body * (center - Vec3(b->world[3])) - b->com, to_body * t.rotation().quat(),
+                  local)) {
       b->compound->updateChildTransform(e.child, local, true);
       world.updateSingleAabb(b->body.get());
       if (!b->kinematic) b->body->activate(true);
@@ -118,30 +161,9 @@ void PhysicsWorld::Impl::sync_colliders() {
   }
 }
 
-void PhysicsWorld::Impl::follow_bodies() {
-  for (auto& entry : bodies) {
-    BodyEntry& b = *entry;
-    if (!b.in_world || !b.moved) continue;
-    b.moved = false;
-    btTransform pose;
-    if (!body_pose(b.seen, b.rb->transform().rotation().quat(), b.com, pose)) continue;
-    b.world = b.seen;
-    btRigidBody& body = *b.body;
-    body.setWorldTransform(pose);
-    if (!b.kinematic) {
-      // Game code placed a simulated body: it goes there at once, keeping its velocity.
-      body.setInterpolationWorldTransform(pose);
-      body.activate(true);
-      b.written = pose;
-    }
-    world.updateSingleAabb(&body);
-  }
-}
-
 void PhysicsWorld::Impl::apply_pushes(float dt) {
-  for (auto& entry : bodies) {
+  for (BodyEntry* entry : order) {
     BodyEntry& b = *entry;
-    if (!b.in_world) continue;  // pushes wait until the body is in the world
     Rigidbody& rb = *b.rb;
     Rigidbody::Pending& p = rb.pending();
     if (!b.kinematic) {
@@ -163,60 +185,47 @@ void PhysicsWorld::Impl::apply_pushes(float dt) {
       }
       if (wake) body.activate(true);
     }
-    // A kinematic body takes no pushes; its velocity is kept for when it is let go.
+    // A kinematic body takes no pushes; its velocity is kept for when it is let go. A body not
+    // in the world (switched off) keeps its pushes until it is back.
     p = Rigidbody::Pending{};
   }
 }
 
 void PhysicsWorld::Impl::write_back() {
-  if (write_order_dirty) {
-    write_order.clear();
-    for (auto& b : bodies)
-      if (b->in_world && !b->kinematic) write_order.push_back(b.get());
-    write_order_dirty = false;
-  }
-  // Parents first: writing a parent's world pose moves its children's.
-  for (BodyEntry* b : write_order) {
-    b->depth = 0;
-    for (const Transform* p = b->rb->transform().parent(); p; p = p->parent())
-      ++b->depth;
-  }
-  auto shallower = [](const BodyEntry* x, const BodyEntry* y) { return x->depth < y->depth; };
-  if (!std::is_sorted(write_order.begin(), write_order.end(), shallower))
-    std::stable_sort(write_order.begin(), write_order.end(), shallower);
-
-  for (BodyEntry* b : write_order) {
-    btRigidBody& body = *b->body;
-    Rigidbody& rb = *b->rb;
-    Transform& t = rb.transform();
+  for (BodyEntry* entry : order) {
+    BodyEntry& b = *entry;
+    if (b.kinematic) continue;
+    btRigidBody& body = *b.body;
+    Rigidbody& rb = *b.rb;
+    Transform& t = rb.game_object().transform();
     const btTransform& pose = body.getWorldTransform();
     const Vec3 velocity = to_vec3(body.getLinearVelocity());
     const Vec3 spin = to_vec3(body.getAngularVelocity());
-    // A sleeping body keeps its place, unless a parent written just now carried its object off.
-    if (pose == b->written && t.local_to_world() == b->world) {
+    // A sleeping body keeps its place, unless a parent written just now carried it off.
+    if (pose == b.written && t.local_to_world() == b.world) {
       rb.store_simulated(velocity, spin);
       continue;
     }
     if (!physics::is_finite(pose) || !tr::is_finite(velocity) || !tr::is_finite(spin)) {
       // The solver blew up on this body: put it back where it was, at rest.
-      body.setWorldTransform(b->written);
-      body.setInterpolationWorldTransform(b->written);
+      body.setWorldTransform(b.written);
+      body.setInterpolationWorldTransform(b.written);
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
       body.clearForces();
       rb.store_simulated(Vec3(0), Vec3(0));
-      if (!b->reported) {
+      if (!b.reported) {
         log_warning("physics: " + rb.game_object().name() +
                     " got an endless pose or velocity; it is put back at rest");
-        b->reported = true;
+        b.reported = true;
       }
       continue;
     }
     const glm::quat r = to_quat(pose.getRotation());
-    t.set_position(to_vec3(pose.getOrigin()) - r * b->com);
+    t.set_position(to_vec3(pose.getOrigin()) - r * b.com);
     t.set_rotation(Rotation(r));
-    b->written = pose;
-    b->world = t.local_to_world();
+    b.world = t.local_to_world();
+    b.written = pose;
     rb.store_simulated(velocity, spin);
   }
 }

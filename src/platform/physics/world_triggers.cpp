@@ -16,12 +16,6 @@ using namespace physics;
 
 namespace {
 
-struct Found {
-  PairKey key;
-  ColliderEntry* a;
-  ColliderEntry* b;
-};
-
 void call(Component& c, Component::Hook hook, Collider& other) {
   switch (hook) {
     case Component::kTriggerEnter:
@@ -48,30 +42,25 @@ ColliderEntry* PhysicsWorld::Impl::collider_at(const btCollisionObject* object, 
   return b->solids.empty() ? nullptr : b->solids.front();
 }
 
-bool PhysicsWorld::Impl::alive(std::uint64_t serial, const Ref<Collider>& collider) const {
-  Collider* c = collider.get();
-  if (!c || c->game_object().marked_for_removal()) return false;
-  const auto it = collider_of.find(c);
-  return it != collider_of.end() && it->second->serial == serial;
+bool PhysicsWorld::Impl::alive(std::uint64_t serial, const ColliderEntry* e) {
+  return e->serial == serial && e->collider && !e->collider->game_object().marked_for_removal();
 }
 
 namespace {
 
 // Delivers one event of a pair to everyone who hears it, re-checking before each call that a
 // handler has not switched either collider off or removed its object.
-void deliver(PhysicsWorld::Impl& w, Component::Hook hook, const TriggerPair& p) {
-  auto both_alive = [&] { return w.alive(p.key.a, p.a) && w.alive(p.key.b, p.b); };
+void deliver(Component::Hook hook, const TriggerPair& p, Scene& scene) {
+  using Impl = PhysicsWorld::Impl;
+  auto both_alive = [&] { return Impl::alive(p.key.a, p.a) && Impl::alive(p.key.b, p.b); };
   if (!both_alive()) return;
-  Collider& a = *p.a.get();
-  Collider& b = *p.b.get();
-  auto body_object = [&](Collider& c) -> GameObject* {
-    const ColliderEntry* e = w.collider_of.at(&c);
-    return e->owner ? &e->owner->rb->game_object() : nullptr;
+  // Both colliders' objects hear it; so does the body of a collider that met a trigger. Objects
+  // stay in memory until the end of the frame, so these pointers hold through the delivery.
+  auto body_object = [](const ColliderEntry& e) -> GameObject* {
+    return e.owner ? &e.owner->rb->game_object() : nullptr;
   };
-
-  // Both colliders' objects hear it; so does the body of a collider that met a trigger.
   struct Target {
-    Ref<GameObject> object;
+    GameObject* object;
     bool hears_b;  // the other collider it is told about is b
   };
   std::array<Target, 4> targets;
@@ -79,26 +68,28 @@ void deliver(PhysicsWorld::Impl& w, Component::Hook hook, const TriggerPair& p) 
   auto add = [&](GameObject* g, bool hears_b) {
     if (!g) return;
     for (size_t i = 0; i < count; ++i)
-      if (targets[i].object.get() == g && targets[i].hears_b == hears_b) return;
-    targets[count++] = {Ref<GameObject>(g), hears_b};
+      if (targets[i].object == g && targets[i].hears_b == hears_b) return;
+    targets[count++] = {g, hears_b};
   };
-  add(&a.game_object(), true);
-  add(&b.game_object(), false);
-  if (GameObject* g = body_object(b); g != &b.game_object()) add(g, false);
-  if (w.collider_of.at(&b)->trigger())
-    if (GameObject* g = body_object(a); g != &a.game_object()) add(g, true);
+  GameObject& a = p.a->collider->game_object();
+  GameObject& b = p.b->collider->game_object();
+  add(&a, true);
+  add(&b, false);
+  if (GameObject* g = body_object(*p.b); g != &b) add(g, false);
+  if (p.b->trigger())
+    if (GameObject* g = body_object(*p.a); g != &a) add(g, true);
 
   for (size_t t = 0; t < count; ++t) {
-    for (size_t i = 0;; ++i) {
-      GameObject* g = targets[t].object.get();
-      if (!g || g->marked_for_removal() || i >= g->components().size()) break;
+    GameObject& g = *targets[t].object;
+    for (size_t i = 0; i < g.components().size(); ++i) {
+      if (g.marked_for_removal()) break;
       if (!both_alive()) return;
-      Component& c = *g->components()[i];
+      Component& c = *g.components()[i];
       if (!c.is_active_and_enabled() || !c.wants(hook)) continue;
-      w.scene.ensure_started(c);
+      scene.ensure_started(c);
       if (!both_alive()) return;
       if (!c.is_active_and_enabled()) continue;
-      call(c, hook, targets[t].hears_b ? *p.b.get() : *p.a.get());
+      call(c, hook, targets[t].hears_b ? *p.b->collider : *p.a->collider);
     }
   }
 }
@@ -106,7 +97,7 @@ void deliver(PhysicsWorld::Impl& w, Component::Hook hook, const TriggerPair& p) 
 }  // namespace
 
 void PhysicsWorld::Impl::update_triggers() {
-  std::vector<Found> found;
+  std::vector<TriggerPair> now;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -125,19 +116,16 @@ void PhysicsWorld::Impl::update_triggers() {
       if (!settings.collides(g0.layer(), g1.layer())) continue;
       if (g0.marked_for_removal() || g1.marked_for_removal()) continue;
       if (!c0->trigger() || (c1->trigger() && c1->serial < c0->serial)) std::swap(c0, c1);
-      found.push_back({{c0->serial, c1->serial}, c0, c1});
+      now.push_back({{c0->serial, c1->serial}, c0, c1});
     }
   }
-  std::sort(found.begin(), found.end(),
-            [](const Found& x, const Found& y) { return x.key < y.key; });
-  found.erase(std::unique(found.begin(), found.end(),
-                          [](const Found& x, const Found& y) { return x.key == y.key; }),
-              found.end());
+  std::sort(now.begin(), now.end(),
+            [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
+            now.end());
 
-  std::vector<TriggerPair> now, exits, enters, stays;
-  now.reserve(found.size());
-  for (const Found& f : found)
-    now.push_back({f.key, Ref<Collider>(f.a->collider), Ref<Collider>(f.b->collider)});
+  std::vector<TriggerPair> exits, enters, stays;
   size_t i = 0, j = 0;
   while (i < overlaps.size() || j < now.size()) {
     if (j == now.size() || (i < overlaps.size() && overlaps[i].key < now[j].key)) {
@@ -153,11 +141,11 @@ void PhysicsWorld::Impl::update_triggers() {
   overlaps = std::move(now);
 
   for (const TriggerPair& p : exits)
-    deliver(*this, Component::kTriggerExit, p);
+    deliver(Component::kTriggerExit, p, scene);
   for (const TriggerPair& p : enters)
-    deliver(*this, Component::kTriggerEnter, p);
+    deliver(Component::kTriggerEnter, p, scene);
   for (const TriggerPair& p : stays)
-    deliver(*this, Component::kTriggerStay, p);
+    deliver(Component::kTriggerStay, p, scene);
 }
 
 }  // namespace tr

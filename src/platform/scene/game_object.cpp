@@ -20,6 +20,13 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::set_tag(std::string tag) {
+  if (tag == tag_) return;
+  scene_->unindex_tag(*this);
+  tag_ = std::move(tag);
+  scene_->index_tag(*this);
+}
+
 Component& GameObject::add_component(std::unique_ptr<Component> component) {
   component->owner_ = this;
   components_.push_back(std::move(component));

@@ -24,10 +24,22 @@ Scene::~Scene() {
   systems_.clear();
 }
 
+void Scene::index_tag(GameObject& g) {
+  if (g.tag_ != "Untagged") by_tag_[g.tag_].push_back(&g);
+}
+
+void Scene::unindex_tag(GameObject& g) {
+  const auto it = by_tag_.find(g.tag_);
+  if (it == by_tag_.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), &g), list.end());
+}
+
 GameObject& Scene::add_object(std::unique_ptr<GameObject> object, Transform* parent) {
   object->scene_index_ = objects_.size();
   objects_.push_back(std::move(object));
   GameObject& g = *objects_.back();
+  index_tag(g);
   attach(g, parent);
   return g;
 }
@@ -86,11 +98,7 @@ void Scene::destroy(GameObject& object) {
   lists_dirty_ = true;
 }
 
-void Scene::remove_now(GameObject& object) {
-  // Leave the hierarchy first: the subtree stops being active, so every component sees
-  // on_disable before anything is destroyed.
-  object.active_self_ = false;
-  object.refresh_activity();
+std::vector<GameObject*> Scene::take_out(GameObject& object) {
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform_.children_)
@@ -99,20 +107,33 @@ void Scene::remove_now(GameObject& object) {
   for (GameObject* g : subtree)
     for (auto& [type, s] : systems_)
       s->on_object_removed(*g);
+  lists_dirty_ = true;
+  return subtree;
+}
+
+std::unique_ptr<GameObject> Scene::release(GameObject& g) {
+  unindex_tag(g);
+  const size_t index = g.scene_index_;
+  std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+  if (index + 1 != objects_.size()) {
+    objects_[index] = std::move(objects_.back());
+    objects_[index]->scene_index_ = index;
+  }
+  objects_.pop_back();
+  return owned;
+}
+
+void Scene::remove_now(GameObject& object) {
+  // Leave the hierarchy first: the subtree stops being active, so every component sees
+  // on_disable before anything is destroyed.
+  object.active_self_ = false;
+  object.refresh_activity();
+  const std::vector<GameObject*> subtree = take_out(object);
   // Children before parents, so no component outlives the object it hangs under.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* g = *it;
-    const size_t index = g->scene_index_;
-    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
-    if (index + 1 != objects_.size()) {
-      objects_[index] = std::move(objects_.back());
-      objects_[index]->scene_index_ = index;
-    }
-    objects_.pop_back();
+    std::unique_ptr<GameObject> owned = release(**it);
     owned->transform_.children_.clear();
-    owned.reset();
   }
-  lists_dirty_ = true;
 }
 
 void Scene::end_frame() {
@@ -126,29 +147,19 @@ void Scene::end_frame() {
 }
 
 GameObject* Scene::find_with_tag(std::string_view tag) const {
-  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    GameObject& g = t->game_object();
-    if (!g.active_in_hierarchy_) continue;
-    if (g.tag_ == tag && !g.marked_for_removal_) return &g;
-    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
-  }
+  const auto it = by_tag_.find(std::string(tag));
+  if (it == by_tag_.end()) return nullptr;
+  for (GameObject* g : it->second)
+    if (g->active_in_hierarchy_ && !g->marked_for_removal_) return g;
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    GameObject& g = t->game_object();
-    if (!g.active_in_hierarchy_) continue;
-    if (g.tag_ == tag && !g.marked_for_removal_) out.push_back(&g);
-    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
-  }
+  const auto it = by_tag_.find(std::string(tag));
+  if (it == by_tag_.end()) return out;
+  for (GameObject* g : it->second)
+    if (g->active_in_hierarchy_ && !g->marked_for_removal_) out.push_back(g);
   return out;
 }
 
@@ -246,29 +257,15 @@ void Scene::move_to(GameObject& root_object, Scene& target) {
   root_object.active_self_ = false;
   root_object.refresh_activity();
   root_object.active_self_ = active;
-  std::vector<GameObject*> subtree{&root_object};
-  for (size_t i = 0; i < subtree.size(); ++i)
-    for (Transform* c : subtree[i]->transform_.children_)
-      subtree.push_back(&c->game_object());
-  detach(root_object);
-  for (GameObject* g : subtree)
-    for (auto& [type, s] : systems_)
-      s->on_object_removed(*g);
-  for (GameObject* g : subtree) {
-    const size_t index = g->scene_index_;
-    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
-    if (index + 1 != objects_.size()) {
-      objects_[index] = std::move(objects_.back());
-      objects_[index]->scene_index_ = index;
-    }
-    objects_.pop_back();
+  for (GameObject* g : take_out(root_object)) {
+    std::unique_ptr<GameObject> owned = release(*g);
     owned->scene_ = &target;
     owned->scene_index_ = target.objects_.size();
     target.objects_.push_back(std::move(owned));
+    target.index_tag(*g);
   }
   target.roots_.push_back(&root_object.transform_);
   target.lists_dirty_ = true;
-  lists_dirty_ = true;
   root_object.refresh_activity();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/game_object.h"
@@ -101,6 +102,9 @@ class Scene {
   friend class TemplateBuildPass;
 
   GameObject& add_object(std::unique_ptr<GameObject> object, Transform* parent);
+  // Objects by tag, in the order they were tagged, so tag lookups need not walk the scene.
+  void index_tag(GameObject& object);
+  void unindex_tag(GameObject& object);
   void attach(GameObject& object, Transform* parent);
   void detach(GameObject& object);
   void queue_start(Component& c);
@@ -109,6 +113,10 @@ class Scene {
   template <class F>
   void walk(Component::Hook hook, std::vector<Component*>& list, F&& call);
   void remove_now(GameObject& object);
+  // Detaches `object` and tells the systems its subtree is leaving; returns the subtree,
+  // parents first. The objects are still owned here until released.
+  std::vector<GameObject*> take_out(GameObject& object);
+  std::unique_ptr<GameObject> release(GameObject& object);
 
   Engine& engine_;
   std::string name_;
@@ -118,6 +126,7 @@ class Scene {
   std::vector<Component*> fixed_list_, update_list_, late_list_;
   std::vector<Component*> start_queue_;
   std::vector<Ref<GameObject>> removal_queue_;
+  std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;
   bool lists_dirty_ = true;
   bool walking_ = false;
 };

@@ -1,6 +1,8 @@
 // Ragdolls authored in templates: bodies on a bone hierarchy held together by cone-twist and
 // hinge joints. Held kinematic they follow their bones; let go they fall, collide with the
 // ground and come to rest in one piece.
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include "physics_fixture.h"
@@ -120,6 +122,39 @@ TEST_F(RagdollTest, KnockedDownItFallsOntoTheGroundAndComesToRestInOnePiece) {
       EXPECT_LT(glm::distance(g->transform().local_position(), local_before[i]), 0.05f);
     }
   }
+}
+
+TEST_F(RagdollTest, TwoRunsOfRagdollsThrownTogetherAreBitIdentical) {
+  auto run = [](std::vector<float>& out) {
+    TestEngine te;
+    Scene s(te.engine);
+    GameObject& floor = s.create_object("floor");
+    floor.transform().set_position(Vec3(0, -0.5f, 0));
+    floor.add_component<BoxCollider>().size = Vec3(40, 1, 40);
+    te.add_template("dummy", dummy_json(true));
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 3; ++i) {
+      GameObject* d = s.instantiate(*te.engine.templates().find("dummy"));
+      d->transform().set_position(Vec3(0.4f * static_cast<float>(i), 0.5f * i, -1.5f * i));
+      for (Rigidbody* rb : d->get_components_in_children<Rigidbody>()) {
+        rb->set_kinematic(false);
+        rb->add_force(Vec3(0.5f * i, 1, 3.0f - 2.0f * i), ForceMode::impulse);
+        bodies.push_back(rb);
+      }
+    }
+    te.step(s, 250);
+    for (Rigidbody* rb : bodies) {
+      const Vec3 p = rb->transform().position();
+      const glm::quat q = rb->transform().rotation().quat();
+      const Vec3 v = rb->velocity();
+      out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z});
+    }
+  };
+  std::vector<float> first, second;
+  run(first);
+  run(second);
+  ASSERT_EQ(first.size(), 3u * 4u * 10u);
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
 
 TEST_F(RagdollTest, JointWithoutConnectedBodyHoldsToTheWorld) {

@@ -88,11 +88,27 @@ TEST_F(RaycastTest, SeesWhatGameCodePlacedSinceTheLastStep) {
   step();
   post.transform().set_position(Vec3(3, 0, 5));
   EXPECT_FALSE(raycast(scene, Ray{Vec3(0), Vec3(0, 0, 1)}).has_value());
-  const auto hit = raycast(scene, Ray{Vec3(3, 0, 0), Vec3(0, 0, 1)});
+  auto hit = raycast(scene, Ray{Vec3(3, 0, 0), Vec3(0, 0, 1)});
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(&hit->collider->game_object(), &post);
   post.get_component<BoxCollider>()->set_enabled(false);
   EXPECT_FALSE(raycast(scene, Ray{Vec3(3, 0, 0), Vec3(0, 0, 1)}).has_value());
+  // A kinematic body moved by code, and one just made.
+  GameObject& cart = object("cart", Vec3(-3, 0, 5));
+  box(cart);
+  body(cart, true);
+  step();
+  cart.transform().set_position(Vec3(-6, 0, 5));
+  GameObject& fresh = object("fresh", Vec3(9, 0, 5));
+  sphere(fresh);
+  body(fresh);
+  hit = raycast(scene, Ray{Vec3(-6, 0, 0), Vec3(0, 0, 1)});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(&hit->collider->game_object(), &cart);
+  EXPECT_FALSE(raycast(scene, Ray{Vec3(-3, 0, 0), Vec3(0, 0, 1)}).has_value());
+  hit = raycast(scene, Ray{Vec3(9, 0, 0), Vec3(0, 0, 1)});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(&hit->collider->game_object(), &fresh);
 }
 
 TEST_F(RaycastTest, FallingBodyIsHitWhereItIsNow) {

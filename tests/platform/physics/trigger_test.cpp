@@ -113,16 +113,19 @@ TEST_F(TriggerTest, HandlerRemovingTheOtherObjectStopsItsEventsAndDoesNotCrash) 
   taker.react = [&](const std::string& what, Collider& other) {
     if (what == "enter") scene.destroy(other.game_object());
   };
-  int coins_heard = 0;  // the coins are gone after the step: count their events outside
+  // The coins' listeners go with the coins, so what they hear is kept outside them.
+  std::vector<std::string> heard_by_coins;
   for (int i = 0; i < 3; ++i) {
     GameObject& coin = object("coin" + std::to_string(i), Vec3(0.1f * static_cast<float>(i), 0, 0));
     sphere(coin, 0.2f);
-    listen(coin).react = [&](const std::string&, Collider&) { ++coins_heard; };
+    listen(coin).react = [&](const std::string& what, Collider& other) {
+      heard_by_coins.push_back(what + " " + other.game_object().name());
+    };
   }
   step();  // removal happens at the end of the frame
   EXPECT_THAT(taker.names(), ElementsAre("enter coin0", "enter coin1", "enter coin2"));
   // The pickup's handler ran first for each pair; the removed coins heard nothing.
-  EXPECT_EQ(coins_heard, 0);
+  EXPECT_TRUE(heard_by_coins.empty());
   EXPECT_EQ(scene.find("coin0"), nullptr);
   step(2);
   EXPECT_EQ(taker.events.size(), 3u);

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "platform/app/backend.h"
-#include "platform/ui/ui_input.h"
 #include "platform/core/math.h"
 #include "platform/render/renderer.h"
 #include "platform/render/viewport.h"
+#include "platform/ui/ui_input.h"
 
 struct SDL_Window;
 
@@ -25,7 +25,6 @@ struct SdlBackendOptions {
   bool fullscreen = false;
   std::string title = "tressrun";
 };
-
 
 class SdlBackend final : public Backend {
  public:
