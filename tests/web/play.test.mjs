@@ -84,10 +84,13 @@ async function canvasPicture(p = page) {
   return decodePng(await p.locator('#canvas').screenshot());
 }
 
+// The HUD's white text along the top of the view: the level label on the left, the coin count
+// on the right. The title shows none there.
 function hudShares(image) {
+  const white = (c) => c.every((v) => v >= 235);
   return {
-    label: share(image, [0.33, 0.03, 0.66, 0.075], (c) => c.every((v) => v >= 235)),
-    coin: share(image, [0.72, 0.03, 0.81, 0.08], (c) => c[0] > 200 && c[1] > 150 && c[2] < 80),
+    label: share(image, [0, 0.02, 0.5, 0.13], white),
+    coins: share(image, [0.5, 0.02, 1, 0.13], white),
   };
 }
 
@@ -177,10 +180,10 @@ describe('the web build on a phone', () => {
     const road = share(game, [0.05, 0.55, 0.95, 1.0], near(roadColours[s.theme], 24));
     assert.ok(road > 0.35, `only ${(100 * road).toFixed(1)} % of the lower view is road`);
     const hud = hudShares(game);
-    assert.ok(hud.label > 0.1 && hud.coin > 0.2, `no level label or coin counter: ${JSON.stringify(hud)}`);
+    assert.ok(hud.label > 0.02 && hud.coins > 0.003, `no level label or coin count: ${JSON.stringify(hud)}`);
     // The same probes find no HUD on the title: they tell the two apart.
     const none = hudShares(title);
-    assert.ok(none.label < 0.02 && none.coin < 0.05, `the title looks like the HUD: ${JSON.stringify(none)}`);
+    assert.ok(none.label < 0.002 && none.coins < 0.001, `the title looks like the HUD: ${JSON.stringify(none)}`);
   });
 
   test('a drag to the left moves the runner left', async () => {
