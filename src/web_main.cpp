@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_sounds.h"
 #include "common/game_components.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -94,6 +95,8 @@ int main() {
     fail(errors.front().to_string());
     return 2;
   }
+  for (const std::string& problem : tr::install_game_sounds(engine))
+    std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
   std::string problem;
   if (!game->backend.open(problem)) {
     fail(problem);
