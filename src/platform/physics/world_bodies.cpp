@@ -136,6 +136,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   b.kinematic = rb.is_kinematic();
   body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                       btCollisionObject::CF_STATIC_OBJECT));
+  b.resting = false;  // the sync after the rebuild lets it rest again
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

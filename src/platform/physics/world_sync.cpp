@@ -18,6 +18,7 @@ void PhysicsWorld::Impl::sync(float dt) {
   if (order_dirty) build_order();
   sync_bodies(dt);
   sync_colliders();
+  const bool changed = !dirty.empty() || joints_dirty;
   if (!dirty.empty()) {
     const std::vector<BodyEntry*> list = std::move(dirty);
     dirty.clear();
@@ -28,8 +29,36 @@ void PhysicsWorld::Impl::sync(float dt) {
     sync_joints();
     joints_dirty = false;
   }
+  if (changed) settle_kinematic();
   if (order_dirty) build_order();
   retired.clear();
+}
+
+void PhysicsWorld::Impl::settle_kinematic() {
+  for (auto& entry : bodies) {
+    BodyEntry& b = *entry;
+    if (!b.in_world || !b.kinematic) continue;
+    // Without solid parts it meets nothing, and a joint to another kinematic body (or to the
+    // world) is never solved: it rests, left out of Bullet's box updates and of the placement
+    // of moved bodies.
+    bool rests = b.solids.empty();
+    for (const JointEntry* j : b.joints) {
+      const BodyEntry* other = j->a == &b ? j->b : j->a;
+      if (other && !other->kinematic) rests = false;  // the solver needs its velocity
+    }
+    if (rests == b.resting) continue;
+    b.resting = rests;
+    btRigidBody& body = *b.body;
+    if (rests) {
+      body.forceActivationState(ISLAND_SLEEPING);
+      continue;
+    }
+    // Awake again: placed where its object is now, with no velocity for its first step.
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    b.world = b.rb->game_object().transform().local_to_world();
+    follow(b);
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+  }
 }
 
 void PhysicsWorld::Impl::build_order() {
@@ -56,12 +85,18 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     Transform& t = g.transform();
     rb.pending().kinematic_changed = false;
     if (t.parent() != b.parent) order_dirty = true;  // re-parented: the order is rebuilt
-    const Mat4 m = t.local_to_world();
-    const bool moved = m != b.world;
-    b.world = m;
-    if (rb.is_kinematic() != b.kinematic || (moved && glm::abs(t.lossy_scale()) != b.scale))
+    bool moved = false;
+    if (!b.resting) {  // a resting body is placed again when it wakes
+      const Mat4 m = t.local_to_world();
+      moved = m != b.world;
+      b.world = m;
+    }
+    const bool rescaled = moved && glm::abs(t.lossy_scale()) != b.scale;
+    if (rb.is_kinematic() != b.kinematic || (rescaled && !b.solids.empty()))
       mark_dirty(b);
-    if (b.shape_dirty) continue;  // the rebuild takes the placement and every setting
+    else if (rescaled)
+      b.scale = glm::abs(t.lossy_scale());  // no solid part: nothing of the body has a size
+    if (b.shape_dirty) continue;            // the rebuild takes the placement and every setting
     if (moved) follow(b);
     btRigidBody& body = *b.body;
     if (rb.mass != b.mass && rb.mass > 0 && std::isfinite(rb.mass)) {
@@ -82,6 +117,8 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
       b.layer = g.layer();
       set_layer(body, b.layer, !b.solids.empty());
     }
+    if (b.resting && body.getActivationState() != ISLAND_SLEEPING)
+      body.forceActivationState(ISLAND_SLEEPING);  // what woke it changes nothing of its rest
   }
 }
 
@@ -114,17 +151,17 @@ void PhysicsWorld::Impl::sync_colliders() {
       Transform& t = g.transform();
       const Mat4 m = t.local_to_world();
       if (m != e.world) {
-        if (glm::abs(t.lossy_scale()) != e.scale) {
-          unplace(e);
-          place(e);
-          continue;
-        }
         e.world = m;
+        e.moved_for = dispatcher.step;
+        const Vec3 scale = glm::abs(t.lossy_scale());
         btTransform pose;
-        if (make_pose(Vec3(m * Vec4(e.fields.center, 1)), t.rotation().quat(), pose)) {
+        const bool posed = make_pose(Vec3(m * Vec4(e.fields.center, 1)), t.rotation().quat(), pose);
+        if (posed || scale != e.scale) {
           // Bodies resting on a plain collider that moves away must not hang in the air.
           if (!e.trigger()) wake_around(*e.object);
-          e.object->setWorldTransform(pose);
+          // A new scale resizes the shape in place: the object keeps its pairs and contacts.
+          if (scale != e.scale) resize(e, scale);
+          if (posed) e.object->setWorldTransform(pose);
           world.updateSingleAabb(e.object.get());
           if (!e.trigger()) wake_around(*e.object);
         }
