@@ -67,6 +67,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
     e->shape = make_shape(e->kind, e->fields, e->scale);
     const Mat4 cm = own ? m : ct.local_to_world();
     e->relative = own ? Mat4(1) : placement_below(ct, t);
+    e->seen = ct.version();
     const Vec3 center(cm * Vec4(e->fields.center, 1));
     const Part part{e, to_body * (center - origin),
                     own ? glm::quat(1, 0, 0, 0) : to_body * ct.rotation().quat(),
@@ -171,6 +172,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   b.in_world = true;
   b.shape_dirty = false;
   b.world = m;
+  b.seen = t.version();
   b.written = pose;
   order_dirty = true;
   joints_dirty = true;

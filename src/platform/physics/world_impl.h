@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -73,12 +74,16 @@ struct ShapeFields {
   friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
 };
 
+// A collider's shape fields as it holds them, bit for bit: the cheap test for a change.
+using RawFields = std::array<std::uint32_t, 8>;
+
 struct ColliderEntry {
   // Read every step (kept together).
   Collider* collider = nullptr;  // null: a free entry, waiting to be reused
   BodyEntry* owner = nullptr;
   std::unique_ptr<btCollisionObject> object;  // triggers and colliders without a body
   ShapeFields fields;
+  RawFields raw{};  // what `fields` was read from
   ShapeKind kind = ShapeKind::box;
   bool placed = false;  // false: the next sync finds its body and builds it
   int layer = 0;
@@ -86,6 +91,7 @@ struct ColliderEntry {
   std::uint64_t serial = 0;     // registration order; a collider switched on again gets a new one
   Mat4 world{0};                // own object: the object's world matrix it was placed at
   std::uint64_t moved_for = 0;  // own object: the step after which it was last moved
+  std::uint64_t seen = ~0ull;   // the transform's version when `world` or `relative` was taken
 
   Vec3 scale{1};
   std::unique_ptr<btCollisionShape> shape;
@@ -106,9 +112,10 @@ struct BodyEntry {
   int layer = 0;
   float mass = 1;
   float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
-  Vec3 com{0};    // centre of mass from the object's origin, in its rotated frame
-  Vec3 scale{1};  // the object's scale the shapes were built at
-  Mat4 world{0};  // the object's world matrix as last followed or written
+  Vec3 com{0};                 // centre of mass from the object's origin, in its rotated frame
+  Vec3 scale{1};               // the object's scale the shapes were built at
+  Mat4 world{0};               // the object's world matrix as last followed or written
+  std::uint64_t seen = ~0ull;  // the transform's version when `world` was taken
   btTransform written = btTransform::getIdentity();  // the pose last taken or given
 
   std::uint64_t serial = 0;
@@ -240,6 +247,7 @@ struct PhysicsWorld::Impl {
   void set_layer(btCollisionObject& object, int layer, bool collides);
   physics::BodyEntry* find_owner(GameObject& object) const;
   physics::ShapeFields read_fields(const physics::ColliderEntry& e) const;
+  physics::RawFields raw_fields(const physics::ColliderEntry& e) const;
   void wake_around(const btCollisionObject& object);
 
   // world_joints.cpp

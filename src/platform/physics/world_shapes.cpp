@@ -2,6 +2,7 @@
 // of their own, parts handed to their bodies; layers, the broadphase's pair test and waking
 // bodies that lose their support.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -203,6 +204,29 @@ ShapeFields PhysicsWorld::Impl::read_fields(const ColliderEntry& e) const {
   return f;
 }
 
+RawFields PhysicsWorld::Impl::raw_fields(const ColliderEntry& e) const {
+  const Collider& c = *e.collider;
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  RawFields r{bits(c.center.x), bits(c.center.y), bits(c.center.z), c.is_trigger ? 1u : 0u};
+  switch (e.kind) {
+    case ShapeKind::box: {
+      const Vec3& size = static_cast<const BoxCollider&>(c).size;
+      r[4] = bits(size.x), r[5] = bits(size.y), r[6] = bits(size.z);
+      break;
+    }
+    case ShapeKind::sphere:
+      r[4] = bits(static_cast<const SphereCollider&>(c).radius);
+      break;
+    case ShapeKind::capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      r[4] = bits(cap.radius), r[5] = bits(cap.height);
+      r[6] = static_cast<std::uint32_t>(cap.direction);
+      break;
+    }
+  }
+  return r;
+}
+
 BodyEntry* PhysicsWorld::Impl::find_owner(GameObject& object) const {
   for (Transform* t = &object.transform(); t; t = t->parent()) {
     const auto it = body_on.find(&t->game_object());
@@ -232,6 +256,7 @@ void PhysicsWorld::Impl::set_layer(btCollisionObject& object, int layer, bool co
 void PhysicsWorld::Impl::place(ColliderEntry& e) {
   GameObject& g = e.collider->game_object();
   e.fields = read_fields(e);
+  e.raw = raw_fields(e);
   e.owner = find_owner(g);
   e.layer = g.layer();
   e.placed = true;
@@ -248,6 +273,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& e) {
   }
   Transform& t = g.transform();
   e.world = t.local_to_world();
+  e.seen = t.version();
   e.scale = glm::abs(t.lossy_scale());
   e.shape = make_shape(e.kind, e.fields, e.scale);
   e.object = std::make_unique<btCollisionObject>();

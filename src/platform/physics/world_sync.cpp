@@ -55,7 +55,9 @@ void PhysicsWorld::Impl::settle_kinematic() {
     }
     // Awake again: placed where its object is now, with no velocity for its first step.
     body.forceActivationState(DISABLE_DEACTIVATION);
-    b.world = b.rb->game_object().transform().local_to_world();
+    const Transform& t = b.rb->game_object().transform();
+    b.world = t.local_to_world();
+    b.seen = t.version();
     follow(b);
     body.setInterpolationWorldTransform(body.getWorldTransform());
   }
@@ -86,10 +88,11 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     rb.pending().kinematic_changed = false;
     if (t.parent() != b.parent) order_dirty = true;  // re-parented: the order is rebuilt
     bool moved = false;
-    if (!b.resting) {  // a resting body is placed again when it wakes
+    if (!b.resting && t.version() != b.seen) {  // a resting body is placed again when it wakes
       const Mat4 m = t.local_to_world();
       moved = m != b.world;
       b.world = m;
+      b.seen = t.version();
     }
     const bool rescaled = moved && glm::abs(t.lossy_scale()) != b.scale;
     if (rb.is_kinematic() != b.kinematic || (rescaled && !b.solids.empty()))
@@ -140,7 +143,13 @@ void PhysicsWorld::Impl::sync_colliders() {
   for (auto& entry : colliders) {
     ColliderEntry& e = *entry;
     if (!e.collider) continue;
-    if (e.placed && read_fields(e) != e.fields) unplace(e);
+    if (e.placed) {
+      const RawFields raw = raw_fields(e);
+      if (raw != e.raw && read_fields(e) != e.fields)
+        unplace(e);  // placed again just below, with the new shape
+      else
+        e.raw = raw;
+    }
     if (!e.placed) {
       place(e);
       continue;
@@ -149,8 +158,10 @@ void PhysicsWorld::Impl::sync_colliders() {
       // A plain collider or a trigger follows its object.
       GameObject& g = e.collider->game_object();
       Transform& t = g.transform();
-      const Mat4 m = t.local_to_world();
-      if (m != e.world) {
+      const bool looked = t.version() == e.seen;  // unchanged since the last look
+      e.seen = t.version();
+      const Mat4 m = looked ? e.world : t.local_to_world();
+      if (!looked && m != e.world) {
         e.world = m;
         e.moved_for = dispatcher.step;
         const Vec3 scale = glm::abs(t.lossy_scale());
@@ -179,6 +190,8 @@ void PhysicsWorld::Impl::sync_colliders() {
     GameObject& bg = b->rb->game_object();
     if (&g == &bg) continue;
     Transform& t = g.transform();
+    if (t.version() == e.seen) continue;
+    e.seen = t.version();
     const Mat4 rel = placement_below(t, bg.transform());
     if (rel == e.relative) continue;
     if (glm::abs(t.lossy_scale()) != e.scale) {
@@ -262,6 +275,7 @@ void PhysicsWorld::Impl::write_back() {
     t.set_position(to_vec3(pose.getOrigin()) - r * b.com);
     t.set_rotation(Rotation(r));
     b.world = t.local_to_world();
+    b.seen = t.version();
     b.written = pose;
     rb.store_simulated(velocity, spin);
   }
