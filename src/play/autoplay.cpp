@@ -44,24 +44,28 @@ std::unique_ptr<Autoplay> Autoplay::make(const std::string& name) {
   return nullptr;
 }
 
+float Autoplay::weight_of(const Scene& scene, const Component& c) {
+  const std::type_info* type = &typeid(c);
+  const auto known = weights_.find(type);
+  if (known != weights_.end()) return known->second;
+  float w = 0;
+  if (const auto* kind = scene.engine().registry().find(c))
+    for (const Interest& i : kInterests)
+      if (kind->name == i.kind) w = strategy_ == Strategy::collect ? i.collect : i.reckless;
+  weights_.emplace(type, w);
+  return w;
+}
+
 void Autoplay::scan(Scene& scene) {
   things_.clear();
-  const ComponentRegistry& registry = scene.engine().registry();
   std::vector<Transform*> stack(scene.roots().begin(), scene.roots().end());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     GameObject& g = t->game_object();
     if (!g.active_in_hierarchy()) continue;
-    for (const auto& c : g.components()) {
-      const auto* kind = registry.find(*c);
-      if (!kind) continue;
-      for (const Interest& i : kInterests) {
-        if (kind->name != i.kind) continue;
-        const float w = strategy_ == Strategy::collect ? i.collect : i.reckless;
-        if (w != 0) things_.push_back({Ref<GameObject>(&g), w});
-      }
-    }
+    for (const auto& c : g.components())
+      if (const float w = weight_of(scene, *c); w != 0) things_.push_back({Ref<GameObject>(&g), w});
     stack.insert(stack.end(), t->children().begin(), t->children().end());
   }
 }

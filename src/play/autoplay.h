@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -18,6 +20,7 @@ namespace tr {
 
 class Scene;
 class GameObject;
+class Component;
 
 class Autoplay {
  public:
@@ -34,13 +37,17 @@ class Autoplay {
  private:
   struct Thing {
     Ref<GameObject> object;  // things go (balm picked up, cutters passed) between scans
-    float weight;  // > 0 seek, < 0 avoid
+    float weight;            // > 0 seek, < 0 avoid
   };
   void scan(Scene& scene);
+  // The strategy's weight for a component of this type (0: of no interest), looked up in the
+  // registry once per type.
+  float weight_of(const Scene& scene, const Component& c);
   bool screen_point_for(Scene& scene, float ground_x, Vec2& out) const;
 
   Strategy strategy_;
   std::vector<Thing> things_;
+  std::unordered_map<const std::type_info*, float> weights_;
   long long next_scan_ = 0;
   bool down_ = false;
   int last_mode_ = -1;
