@@ -227,6 +227,33 @@ describe('the web build on a phone', () => {
     assert.deepEqual(kept, ['IndLevel lots', 'IndLevel lots']);
   });
 
+  test('the first tap starts the sound, which a hidden page holds', async () => {
+    const p = await openGame({viewport: {width: 360, height: 640}, hasTouch: true});
+    // The page may not sound before a tap; count what the mixer hands the browser after it.
+    const before = await p.evaluate(() => {
+      const audio = Module.tressrunAudio;
+      window.loudest = 0;
+      const render = audio.node.onaudioprocess;
+      audio.node.onaudioprocess = (event) => {
+        render(event);
+        for (const v of event.outputBuffer.getChannelData(0)) window.loudest = Math.max(window.loudest, Math.abs(v));
+      };
+      return audio.context.state;
+    });
+    assert.equal(before, 'suspended');
+    await p.touchscreen.tap(180, 320);
+    await p.waitForFunction(() => Module.tressrunAudio.context.state === 'running' && window.loudest > 0.01,
+      null, {timeout: 10_000});
+    const loudest = await p.evaluate(() => window.loudest);
+    assert.ok(loudest <= 1, `samples stay within [-1, 1]: ${loudest}`);
+    await p.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await p.waitForFunction(() => Module.tressrunAudio.context.state === 'suspended', null, {timeout: 10_000});
+    await p.context().close();
+  });
+
   test('nothing went wrong on the phone\'s page', () => {
     assert.deepEqual(pageErrors, []);
   });
