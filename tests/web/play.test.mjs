@@ -130,6 +130,31 @@ describe('the web build on a phone', () => {
     assert.deepEqual([title.width, title.height], [720, 1280]);
   });
 
+  test('on a slow network the loading bar fills as the data arrives', async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    const p = await context.newPage();
+    const cdp = await context.newCDPSession(p);
+    await cdp.send('Network.enable');
+    // About 3 MB in some four seconds.
+    await cdp.send('Network.emulateNetworkConditions',
+      {offline: false, latency: 20, downloadThroughput: 800 * 1024, uploadThroughput: 800 * 1024});
+    const loading = p.goto(server.url);
+    const seen = [];
+    for (let i = 0; i < 300; ++i) {
+      const state = await p.evaluate(() => ({
+        fill: parseFloat(document.querySelector('#loading .fill')?.style.width || '0'),
+        ready: document.body?.dataset.ready === 'true',
+      })).catch(() => null);  // the page may still be navigating
+      if (state?.ready) break;
+      if (state && (seen.length === 0 || seen.at(-1) !== state.fill)) seen.push(state.fill);
+      await p.waitForTimeout(50);
+    }
+    await loading;
+    await context.close();
+    assert.ok(seen.some((f) => f > 0 && f < 100), `the bar never showed part of the data: ${seen}`);
+    assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'the bar only grows');
+  });
+
   test('the canvas fills a phone screen, is letter-boxed at 9:16 elsewhere and hears the mouse', async () => {
     assert.deepEqual(canvasBox, {x: 0, y: 0, width: 360, height: 640});
     const page_ = await page.evaluate(() => ({
