@@ -44,7 +44,7 @@ struct WebGame {
   tr::WebBackend backend;
   tr::WebAudio audio;
   std::unique_ptr<tr::Application> app;
-  std::vector<std::string> events;  // noted since the page last asked
+  std::vector<std::string> events;  // noted since the page last asked, the first 1000 kept
   bool ready = false;
 };
 
