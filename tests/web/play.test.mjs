@@ -130,6 +130,31 @@ describe('the web build on a phone', () => {
     assert.deepEqual([title.width, title.height], [720, 1280]);
   });
 
+  test('on a slow network the loading bar fills as the data arrives', async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    const p = await context.newPage();
+    const cdp = await context.newCDPSession(p);
+    await cdp.send('Network.enable');
+    // About 3 MB in some four seconds.
+    await cdp.send('Network.emulateNetworkConditions',
+      {offline: false, latency: 20, downloadThroughput: 800 * 1024, uploadThroughput: 800 * 1024});
+    const loading = p.goto(server.url);
+    const seen = [];
+    for (let i = 0; i < 300; ++i) {
+      const state = await p.evaluate(() => ({
+        fill: parseFloat(document.querySelector('#loading .fill')?.style.width || '0'),
+        ready: document.body?.dataset.ready === 'true',
+      })).catch(() => null);  // the page may still be navigating
+      if (state?.ready) break;
+      if (state && (seen.length === 0 || seen.at(-1) !== state.fill)) seen.push(state.fill);
+      await p.waitForTimeout(50);
+    }
+    await loading;
+    await context.close();
+    assert.ok(seen.some((f) => f > 0 && f < 100), `the bar never showed part of the data: ${seen}`);
+    assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'the bar only grows');
+  });
+
   test('the canvas fills a phone screen, is letter-boxed at 9:16 elsewhere and hears the mouse', async () => {
     assert.deepEqual(canvasBox, {x: 0, y: 0, width: 360, height: 640});
     const page_ = await page.evaluate(() => ({
@@ -225,6 +250,33 @@ describe('the web build on a phone', () => {
       localStorage.getItem('tressrun/save.damaged')]);
     await damaged.context().close();
     assert.deepEqual(kept, ['IndLevel lots', 'IndLevel lots']);
+  });
+
+  test('the first tap starts the sound, which a hidden page holds', async () => {
+    const p = await openGame({viewport: {width: 360, height: 640}, hasTouch: true});
+    // The page may not sound before a tap; count what the mixer hands the browser after it.
+    const before = await p.evaluate(() => {
+      const audio = Module.tressrunAudio;
+      window.loudest = 0;
+      const render = audio.node.onaudioprocess;
+      audio.node.onaudioprocess = (event) => {
+        render(event);
+        for (const v of event.outputBuffer.getChannelData(0)) window.loudest = Math.max(window.loudest, Math.abs(v));
+      };
+      return audio.context.state;
+    });
+    assert.equal(before, 'suspended');
+    await p.touchscreen.tap(180, 320);
+    await p.waitForFunction(() => Module.tressrunAudio.context.state === 'running' && window.loudest > 0.01,
+      null, {timeout: 10_000});
+    const loudest = await p.evaluate(() => window.loudest);
+    assert.ok(loudest <= 1, `samples stay within [-1, 1]: ${loudest}`);
+    await p.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await p.waitForFunction(() => Module.tressrunAudio.context.state === 'suspended', null, {timeout: 10_000});
+    await p.context().close();
   });
 
   test('nothing went wrong on the phone\'s page', () => {
