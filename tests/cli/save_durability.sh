@@ -42,6 +42,9 @@ mkdir "$work/g"
 expected=none  # "LEVEL MONEY" that the save holds
 kills=0
 for kill in $(seq 10); do
+  # Gone before the start, so the wait below cannot see the previous run's lines: the new
+  # process truncates the file only once it is running.
+  rm -f "$work/g/out"
   "$exe" --headless --scene game --autoplay collect --levels 1000 --data-dir "$work/g" \
     >"$work/g/out" 2>"$work/g/err" &
   pid=$!
