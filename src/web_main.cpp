@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "app/game_sounds.h"
 #include "common/game_components.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
+#include "platform/backend/web/web_audio.h"
 #include "platform/backend/web/web_backend.h"
 #include "platform/backend/web/web_services.h"
 #include "platform/backend/web/web_store.h"
+#include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 #include "play/run_game.h"
@@ -39,8 +42,9 @@ EM_JS(void, tr_page_ready, (), {
 struct WebGame {
   std::unique_ptr<tr::Engine> engine;
   tr::WebBackend backend;
+  tr::WebAudio audio;
   std::unique_ptr<tr::Application> app;
-  std::vector<std::string> events;  // noted since the page last asked
+  std::vector<std::string> events;  // noted since the page last asked, the first 1000 kept
   bool ready = false;
 };
 
@@ -94,12 +98,16 @@ int main() {
     fail(errors.front().to_string());
     return 2;
   }
+  for (const std::string& problem : tr::install_game_sounds(engine))
+    std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
   std::string problem;
   if (!game->backend.open(problem)) {
     fail(problem);
     return 1;
   }
   engine.set_services(std::make_unique<tr::WebServices>());
+  // Sound is a nicety: without Web Audio the game plays on, silent.
+  if (!game->audio.open(engine.audio(), problem)) tr::log_info(problem);
   const auto& build_list = engine.scenes().build_list();
   if (build_list.empty() || !engine.scenes().load_now(build_list.front())) {
     fail("the first scene cannot be loaded");
@@ -116,8 +124,11 @@ int main() {
     else
       input.touch_up();
   };
-  // A hidden page pauses the game, as a minimised window does.
-  game->backend.on_visibility = [&engine](bool shown) { engine.social().notify_visibility(shown); };
+  // A hidden page pauses the game and its sound, as a minimised window does.
+  game->backend.on_visibility = [&engine](bool shown) {
+    engine.social().notify_visibility(shown);
+    game->audio.set_paused(!shown);
+  };
 
   game->app = std::make_unique<tr::Application>(engine, game->backend);
   engine.enable_notes(true);

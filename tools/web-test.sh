@@ -16,6 +16,8 @@ if [ ${#need[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
+major=$(node -p 'process.versions.node.split(".")[0]')
+[ "$major" -ge 20 ] || { echo "web-test: playwright-core needs node 20 or newer, this is $(node --version)" >&2; exit 1; }
 cd tests/web
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent
 exec node --test --test-concurrency=1 play.test.mjs

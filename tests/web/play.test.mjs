@@ -68,9 +68,10 @@ async function touch(p, type, fx, fy) {
 }
 
 // Each event waits for the page to take it, a frame or so: few moves keep a drag short even
-// when software GL draws slowly.
-async function drag(p, [fx0, fy0], [fx1, fy1], moves = 6) {
+// when software GL draws slowly. `pressed` runs once the finger is down, before it moves.
+async function drag(p, [fx0, fy0], [fx1, fy1], {moves = 6, pressed} = {}) {
   await touch(p, 'touchStart', fx0, fy0);
+  if (pressed) await pressed();
   for (let i = 1; i <= moves; ++i)
     await touch(p, 'touchMove', fx0 + ((fx1 - fx0) * i) / moves, fy0 + ((fy1 - fy0) * i) / moves);
   await p.waitForTimeout(200);
@@ -83,10 +84,13 @@ async function canvasPicture(p = page) {
   return decodePng(await p.locator('#canvas').screenshot());
 }
 
+// The HUD's white text along the top of the view: the level label on the left, the coin count
+// on the right. The title shows none there.
 function hudShares(image) {
+  const white = (c) => c.every((v) => v >= 235);
   return {
-    label: share(image, [0.33, 0.03, 0.66, 0.075], (c) => c.every((v) => v >= 235)),
-    coin: share(image, [0.72, 0.03, 0.81, 0.08], (c) => c[0] > 200 && c[1] > 150 && c[2] < 80),
+    label: share(image, [0, 0.02, 0.5, 0.13], white),
+    coins: share(image, [0.5, 0.02, 1, 0.13], white),
   };
 }
 
@@ -126,7 +130,32 @@ describe('the web build on a phone', () => {
     assert.deepEqual([title.width, title.height], [720, 1280]);
   });
 
-  test('the canvas fills a phone screen and is letter-boxed at 9:16 elsewhere', async () => {
+  test('on a slow network the loading bar fills as the data arrives', async () => {
+    const context = await browser.newContext({viewport: {width: 360, height: 640}, hasTouch: true});
+    const p = await context.newPage();
+    const cdp = await context.newCDPSession(p);
+    await cdp.send('Network.enable');
+    // About 3 MB in some four seconds.
+    await cdp.send('Network.emulateNetworkConditions',
+      {offline: false, latency: 20, downloadThroughput: 800 * 1024, uploadThroughput: 800 * 1024});
+    const loading = p.goto(server.url);
+    const seen = [];
+    for (let i = 0; i < 300; ++i) {
+      const state = await p.evaluate(() => ({
+        fill: parseFloat(document.querySelector('#loading .fill')?.style.width || '0'),
+        ready: document.body?.dataset.ready === 'true',
+      })).catch(() => null);  // the page may still be navigating
+      if (state?.ready) break;
+      if (state && (seen.length === 0 || seen.at(-1) !== state.fill)) seen.push(state.fill);
+      await p.waitForTimeout(50);
+    }
+    await loading;
+    await context.close();
+    assert.ok(seen.some((f) => f > 0 && f < 100), `the bar never showed part of the data: ${seen}`);
+    assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'the bar only grows');
+  });
+
+  test('the canvas fills a phone screen, is letter-boxed at 9:16 elsewhere and hears the mouse', async () => {
     assert.deepEqual(canvasBox, {x: 0, y: 0, width: 360, height: 640});
     const page_ = await page.evaluate(() => ({
       buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height],
@@ -137,12 +166,15 @@ describe('the web build on a phone', () => {
     }));
     assert.deepEqual(page_, {buffer: [720, 1280], scrolls: false, touchAction: 'none', userSelect: 'none', zoom: true});
 
-    // A wide window: bars left and right, the view centred.
-    const wide = await openGame({viewport: {width: 800, height: 600}, hasTouch: true});
+    // A desktop browser's wide window: bars left and right, the view centred; the mouse stands
+    // in for a finger, so a click on START lands on the button inside the letter-box.
+    const wide = await openGame({viewport: {width: 800, height: 600}});
     const box = await wide.locator('#canvas').boundingBox();
-    await wide.context().close();
     const want = {x: (800 - 337.5) / 2, y: 0, width: 337.5, height: 600};
     for (const k of Object.keys(want)) assert.ok(Math.abs(box[k] - want[k]) <= 1, `${k}: ${box[k]}, want ${want[k]}`);
+    await wide.mouse.click(box.x + box.width * startButton[0], box.y + box.height * startButton[1]);
+    await wide.waitForFunction(() => window.tressrunSnapshot()?.scene === 'game', null, {timeout: 20_000});
+    await wide.context().close();
   });
 
   let ready, right;
@@ -157,8 +189,11 @@ describe('the web build on a phone', () => {
   });
 
   test('a tap and a drag to the right: the runner starts and moves right', async () => {
-    right = await drag(page, [0.5, 0.75], [0.85, 0.75]);
-    assert.equal(right.mode, 0, 'the touch started the run');
+    // The first touch starts the run: a spin on the spot (mode 4), then running (mode 0).
+    right = await drag(page, [0.5, 0.75], [0.85, 0.75], {
+      pressed: () => page.waitForFunction(() => window.tressrunSnapshot().mode === 0, null, {timeout: 10_000}),
+    });
+    assert.equal(right.mode, 0, 'running');
     assert.ok(right.z > ready.z + 1, `the runner ran forward: z ${ready.z} -> ${right.z}`);
     assert.ok(right.x > ready.x + 1, `a drag to the right moved it right: x ${ready.x} -> ${right.x}`);
   });
@@ -170,10 +205,10 @@ describe('the web build on a phone', () => {
     const road = share(game, [0.05, 0.55, 0.95, 1.0], near(roadColours[s.theme], 24));
     assert.ok(road > 0.35, `only ${(100 * road).toFixed(1)} % of the lower view is road`);
     const hud = hudShares(game);
-    assert.ok(hud.label > 0.1 && hud.coin > 0.2, `no level label or coin counter: ${JSON.stringify(hud)}`);
+    assert.ok(hud.label > 0.02 && hud.coins > 0.003, `no level label or coin count: ${JSON.stringify(hud)}`);
     // The same probes find no HUD on the title: they tell the two apart.
     const none = hudShares(title);
-    assert.ok(none.label < 0.02 && none.coin < 0.05, `the title looks like the HUD: ${JSON.stringify(none)}`);
+    assert.ok(none.label < 0.002 && none.coins < 0.001, `the title looks like the HUD: ${JSON.stringify(none)}`);
   });
 
   test('a drag to the left moves the runner left', async () => {
@@ -215,6 +250,33 @@ describe('the web build on a phone', () => {
       localStorage.getItem('tressrun/save.damaged')]);
     await damaged.context().close();
     assert.deepEqual(kept, ['IndLevel lots', 'IndLevel lots']);
+  });
+
+  test('the first tap starts the sound, which a hidden page holds', async () => {
+    const p = await openGame({viewport: {width: 360, height: 640}, hasTouch: true});
+    // The page may not sound before a tap; count what the mixer hands the browser after it.
+    const before = await p.evaluate(() => {
+      const audio = Module.tressrunAudio;
+      window.loudest = 0;
+      const render = audio.node.onaudioprocess;
+      audio.node.onaudioprocess = (event) => {
+        render(event);
+        for (const v of event.outputBuffer.getChannelData(0)) window.loudest = Math.max(window.loudest, Math.abs(v));
+      };
+      return audio.context.state;
+    });
+    assert.equal(before, 'suspended');
+    await p.touchscreen.tap(180, 320);
+    await p.waitForFunction(() => Module.tressrunAudio.context.state === 'running' && window.loudest > 0.01,
+      null, {timeout: 10_000});
+    const loudest = await p.evaluate(() => window.loudest);
+    assert.ok(loudest <= 1, `samples stay within [-1, 1]: ${loudest}`);
+    await p.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await p.waitForFunction(() => Module.tressrunAudio.context.state === 'suspended', null, {timeout: 10_000});
+    await p.context().close();
   });
 
   test('nothing went wrong on the phone\'s page', () => {
