@@ -118,6 +118,13 @@ describe('the web build on a phone', () => {
     server?.close();
   });
 
+  test('the page\'s code and data fit in 15 MiB', () => {
+    const bytes = ['tressrun.js', 'tressrun.wasm', 'tressrun.data']
+      .map((name) => fs.statSync(path.join(site, name)).size)
+      .reduce((a, b) => a + b, 0);
+    assert.ok(bytes <= 15 * 1024 * 1024, `${(bytes / 1048576).toFixed(2)} MiB`);
+  });
+
   test('the page loads its data, hides the loading bar and shows the title', async () => {
     const s = await snapshot();
     assert.equal(s.scene, 'title');
