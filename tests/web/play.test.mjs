@@ -48,8 +48,7 @@ async function openGame(contextOptions, {setup, watch = false} = {}) {
   if (watch) {
     p.on('pageerror', (e) => pageErrors.push(e.message));
     p.on('console', (m) => {
-      // The only file the page may miss is the favicon the browser asks for by itself.
-      if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico')) pageErrors.push(m.text());
+      if (m.type() === 'error') pageErrors.push(m.text());
     });
   }
   await p.goto(server.url);
