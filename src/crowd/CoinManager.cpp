@@ -18,6 +18,13 @@ void CoinManager::visit_fields(FieldVisitor& v) {
 }
 
 void CoinManager::start() {
+  // The scene sets these on the counter's template; without them it counts nothing.
+  if (!GM || !coinlabel || !Image) {
+    log_error("the coin counter " + game_object().name() + " lacks" + (GM ? "" : " GM") +
+              (coinlabel ? "" : " coinlabel") + (Image ? "" : " Image") + "; it is switched off");
+    set_enabled(false);
+    return;
+  }
   GM->Money = engine().store().get_int("Money", 0);
   // A damaged save: no coin total is negative, and a billion leaves room to count on without
   // overflowing.
@@ -38,6 +45,7 @@ void CoinManager::fixed_update() {
 }
 
 void CoinManager::addcoin() {
+  if (!GM || !coinlabel || !Image) return;
   GM->Money += 1;
   GM->CurLevelMoney += 1;
   coinlabel->set_text(std::to_string(GM->Money));

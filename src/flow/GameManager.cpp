@@ -82,6 +82,20 @@ void GameManager::visit_fields(FieldVisitor& v) {
   v.field("ccid_levels", ccid_levels);
 }
 
+void GameManager::validate(ContentErrors& errors) const {
+  if (!PL) errors.add("PL", "needs the runner (its player component)");
+  if (!Cam) errors.add("Cam", "needs the camera rig");
+  // Every level past the authored ones is assembled: a start, RoadsNum sections and a finish.
+  // A switched-off game manager (a sandbox's, there for its fields) builds no levels.
+  if (!enabled()) return;
+  if (!_Start) errors.add("_Start", "needs the start piece of assembled levels");
+  if (!_Finish) errors.add("_Finish", "needs the finish piece of assembled levels");
+  if (_Roads.empty() && RoadsNum > 0)
+    errors.add("_Roads", "needs at least one road section: levels past the " +
+                             std::to_string(Levels.size()) + " authored ones are assembled from " +
+                             std::to_string(RoadsNum) + " sections (RoadsNum)");
+}
+
 void GameManager::awake() {
   std::string error;
   newControls = NewControls::create(engine().input(), error);

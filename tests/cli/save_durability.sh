@@ -16,7 +16,9 @@ mkdir "$work/w"
 file="$work/w/save.txt"
 stored=0 saves=0 left_temporary=0
 for kill in $(seq 100); do
-  "$writer" "$file" >"$work/w/out" 2>"$work/w/err" &
+  # Emptied here, not by the child's redirection, which may come after this shell looks.
+  : >"$work/w/out"
+  "$writer" "$file" >>"$work/w/out" 2>"$work/w/err" &
   pid=$!
   sleep "0.0$((RANDOM % 70 + 10))"
   kill -KILL $pid
@@ -42,8 +44,9 @@ mkdir "$work/g"
 expected=none  # "LEVEL MONEY" that the save holds
 kills=0
 for kill in $(seq 10); do
+  : >"$work/g/out"
   "$exe" --headless --scene game --autoplay collect --levels 1000 --data-dir "$work/g" \
-    >"$work/g/out" 2>"$work/g/err" &
+    >>"$work/g/out" 2>"$work/g/err" &
   pid=$!
   for _ in $(seq 1200); do
     [ -s "$work/g/out" ] && break
