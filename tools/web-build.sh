@@ -42,17 +42,24 @@ for dir in glm nlohmann stb; do
   ln -sfn "/usr/include/$dir" "$work/include/$dir"
 done
 
-# Bullet's source, from Debian's package of the very version the desktop links. apt reads a
-# sources list and keeps its index in a temporary directory, so the system's own apt
-# configuration and state are untouched.
+# Bullet's source, from Debian's package of the very version the desktop links, out of the
+# archive this system installs it from. apt reads a sources list and keeps its index in a
+# temporary directory, so the system's own apt configuration and state are untouched.
 bullet_src=$work/bullet-src
 if [ ! -f "$bullet_src/src/btBulletDynamicsCommon.h" ]; then
   version=$(dpkg-query -W -f='${source:Version}' libbullet-dev 2>/dev/null || true)
+  # "500 URI SUITE/COMPONENT ARCH Packages" for the archive that has the package.
+  read -r archive suite component < <(apt-cache policy libbullet-dev |
+    awk '$2 ~ /^(https?|file):/ && $3 ~ /\// { split($3, s, "/"); print $2, s[1], s[2]; exit }') || true
+  if [ -z "${archive:-}" ]; then
+    echo "web-build: no apt archive offers libbullet-dev; run apt-get update first" >&2
+    exit 1
+  fi
   apt_dir=$(mktemp -d)
   trap 'rm -rf "$apt_dir"' EXIT
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" \
     "$apt_dir/source"
-  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/sources.list"
+  echo "deb-src $archive $suite $component" >"$apt_dir/sources.list"
   apt_options=(-qq -o "Dir::Etc::SourceList=$apt_dir/sources.list"
     -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d" -o "Dir::State::Lists=$apt_dir/lists"
     -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=$(id -un)")

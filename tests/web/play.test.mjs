@@ -48,8 +48,7 @@ async function openGame(contextOptions, {setup, watch = false} = {}) {
   if (watch) {
     p.on('pageerror', (e) => pageErrors.push(e.message));
     p.on('console', (m) => {
-      // The only file the page may miss is the favicon the browser asks for by itself.
-      if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico')) pageErrors.push(m.text());
+      if (m.type() === 'error') pageErrors.push(m.text());
     });
   }
   await p.goto(server.url);
@@ -116,6 +115,13 @@ describe('the web build on a phone', () => {
   after(async () => {
     await browser?.close();
     server?.close();
+  });
+
+  test('the page\'s code and data fit in 15 MiB', () => {
+    const bytes = ['tressrun.js', 'tressrun.wasm', 'tressrun.data']
+      .map((name) => fs.statSync(path.join(site, name)).size)
+      .reduce((a, b) => a + b, 0);
+    assert.ok(bytes <= 15 * 1024 * 1024, `${(bytes / 1048576).toFixed(2)} MiB`);
   });
 
   test('the page loads its data, hides the loading bar and shows the title', async () => {
