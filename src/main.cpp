@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/game_sounds.h"
 #include "common/game_components.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_services.h"
 #include "platform/core/log.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   config.assets_dir = find_assets(opt.assets_dir, argv[0]);
   config.data_dir = opt.data_dir.empty() ? tr::default_data_dir() : fs::path(opt.data_dir);
   config.headless = opt.headless;
+  tr::log_info("assets from " + config.assets_dir.string());
   tr::Engine engine(config);
   tr::register_platform_components(engine.registry());
   tr::register_game_components(engine.registry());
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tressrun: %s\n", e.to_string().c_str());
     return 2;
   }
+  for (const std::string& problem : tr::install_game_sounds(engine))
+    std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
   const auto& build_list = engine.scenes().build_list();
   // --level N goes straight into play: the game scene (index 1) starting at that level.
   std::string first = !opt.scene.empty()   ? opt.scene
@@ -97,14 +102,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.set_services(std::make_unique<tr::SdlServices>());
+  // Sound is a nicety: without a device the game plays on, silent.
+  tr::SdlAudio audio;
+  if (!audio.open(engine.audio(), problem)) tr::log_info(problem);
   if (!engine.scenes().load_now(first)) return 2;
 
   tr::RunHooks hooks;
   hooks.connect_pointer = [&](tr::RunHooks::Pointer pointer) {
     window.on_pointer = [pointer](tr::PointerKind kind, tr::Vec2 p) { pointer(kind, p); };
   };
-  // Minimised or unfocused, the game pauses (and a finger held down is let go).
-  window.on_visibility = [&](bool shown) { engine.social().notify_visibility(shown); };
+  // Minimised or unfocused, the game and its sound pause (and a finger held down is let go).
+  window.on_visibility = [&](bool shown) {
+    engine.social().notify_visibility(shown);
+    audio.set_paused(!shown);
+  };
   const bool screenshot = !opt.screenshot.empty();
   if (screenshot && opt.screenshot_step == 0) window.request_screenshot(opt.screenshot);
   hooks.after_step = [&](long long steps_run) {

@@ -1,79 +1,80 @@
 #!/usr/bin/env python3
-"""Writes the authored level templates (assets/templates/levels/levelNN.json) from the compact
-descriptions below. Each level has the assembled levels' geometry: the start piece, road
-sections every 60.80658 from z 59.00412, and the finish piece 102.071 beyond the last section,
-all under a root at z -22.8. Objects are placed in level coordinates (z from the root; the
-runner starts at z 22.8).
+"""Writes the game's course content from the compact descriptions in tools/levels/:
 
-Run it after changing a description: tools/make_levels.py
+  assets/templates/road/plain_<style>.json   scenery-only road pieces (road, kerbs, props)
+  assets/templates/road/<section>.json       road sections for the assembled levels: a plain
+                                             piece plus the course objects of one idea
+  assets/templates/levels/levelNN.json       the authored levels
+
+Every piece has the assembled levels' geometry: a section is 60.80658 long from its origin, the
+road band is x in [-2.5, 2.5], the ground (layer 8) is wide enough for the touch rays. An
+authored level has the start piece, road pieces every 60.80658 from z 59.00412 and the finish
+piece 102.071 beyond the last one, all under a root at z -22.8. Course objects of a level are
+placed in run coordinates: z counts from the runner's start (level z 22.8).
+
+Run it after changing a description: tools/make_levels.py  (--check: only report differences)
 """
 import json
 import pathlib
+import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates" / "levels"
-FIRST, SPACING, FINISH = 59.00412, 60.80658, 102.071
-START = 22.8  # where the runner stands, in level coordinates
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+from levels import content, course, scenery  # noqa: E402
 
-def place(kind, x, z, **extra):
-    """One course object: `kind` names its template, z counts from the runner's start."""
-    node = {"instance": "@" + TEMPLATES[kind], "name": f"{kind}_{len(PLACED)}", "position": [x, 0, round(START + z, 3)]}
-    if kind == "dryer_right":
-        node["rotation"] = [0, 180, 0]
-    if kind in ("afroman",):
-        node["rotation"] = [0, 180, 0]
-    if extra:
-        node["set"] = extra
-    PLACED.append(node)
-    return node
+ASSETS = pathlib.Path(__file__).resolve().parent.parent / "assets"
 
 
-TEMPLATES = {
-    "scissors": "course/scissors",
-    "trimmer": "course/trimmer",
-    "dryer_left": "course/dryer",
-    "dryer_right": "course/dryer",
-    "balm": "course/balm",
-    "stickman": "crowd/stickman",
-    "afroman": "crowd/afroman",
-    "whirl": "course/whirl_trigger",
-    "run": "course/whirl_trigger",
-}
-PLACED = []
+def files():
+    """Every generated file as (path relative to assets, document)."""
+    out = []
+    for style in scenery.STYLES:
+        out.append((f"templates/road/plain_{style}.json", scenery.plain_piece(style)))
+    for name, section in content.SECTIONS.items():
+        out.append((f"templates/road/{name}.json", course.section_template(name, section)))
+    for number, lv in enumerate(content.LEVELS, start=1):
+        out.append((f"templates/levels/level{number:02d}.json", course.level_template(number, lv)))
+    return out
 
 
-def level(number, note, sections, objects):
-    PLACED.clear()
-    children = [{"instance": "@road/start_piece", "name": "start", "position": [-149.0269, -177.3949, 19.82854]}]
-    z = FIRST
-    for k, s in enumerate(sections):
-        if k:
-            z += SPACING
-        children.append({"instance": "@road/" + s, "name": f"section{k}", "position": [0, 0, round(z, 5)]})
-    children.append({"instance": "@road/finish_piece", "name": "finish", "position": [0, 0, round(z + FINISH, 5)]})
-    for o in objects:
-        kind, x, zz = o[0], o[1], o[2]
-        extra = o[3] if len(o) > 3 else {}
-        if kind == "run":  # the end of a whirl stretch: back to running
-            extra = {"startspin": {"spinmode": 0, "angle": 180}}
-        if kind == "dryer_right":
-            x = abs(x)
-        place(kind, x, zz, **extra)
-    length = z + FINISH - START
-    doc = {"//": f"Level {number}: {note} Course length {length:.0f}.", "name": f"level{number:02d}",
-           "position": [0, 0, -22.8], "children": children + PLACED}
-    (ROOT / f"level{number:02d}.json").write_text(json.dumps(doc, indent=1) + "\n")
+def text(doc):
+    return json.dumps(doc, indent=1) + "\n"
 
 
-def walker(x, z, speed=0.04):
-    return ("stickman", x, z, {"stickman": {"stand": False, "speed": [speed, 0, 0]}})
+def materials_text(root):
+    """materials.json with the props' materials in; its own formatting and ending kept."""
+    old = (root / "materials.json").read_text()
+    new = json.dumps(scenery.materials(json.loads(old)), indent=1)
+    return old, new + ("\n" if old.endswith("\n") else "")
 
 
-ROOT.mkdir(parents=True, exist_ok=True)
+def main(argv):
+    check = "--check" in argv
+    root = ASSETS
+    if "--assets" in argv:
+        root = pathlib.Path(argv[argv.index("--assets") + 1])
+    stale = []
+    for rel, doc in files():
+        path = root / rel
+        new = text(doc)
+        if path.exists() and path.read_text() == new:
+            continue
+        stale.append(rel)
+        if not check:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(new)
+    old, new = materials_text(root)
+    if old != new:
+        stale.append("materials.json")
+        if not check:
+            (root / "materials.json").write_text(new)
+    if check and stale:
+        print("out of date:", *stale, sep="\n  ")
+        return 1
+    if not check:
+        print(f"wrote {len(stale)} file(s)")
+    return 0
 
-level(1, "learn to steer: balm to grow the hair, a few scissors to go round, bystanders to knock over.",
-      ["plain_trees", "plain_rocks", "plain_lamps", "plain_trees"],
-      [("balm", -1.5, 30), ("stickman", 1.5, 45), ("stickman", 0.8, 48),
-       ("scissors", -1.2, 70), ("balm", 1.6, 85), ("stickman", -1.8, 100), ("stickman", -1.0, 103),
-       ("scissors", 1.3, 125), ("balm", -1.4, 140), ("stickman", 1.2, 160), ("stickman", 2.0, 163),
-       ("scissors", 0, 185), ("balm", 0.0, 205), ("stickman", -1.5, 225), ("stickman", 1.5, 230)])
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

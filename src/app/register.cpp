@@ -5,6 +5,7 @@
 #include "app/Hand.h"
 #include "app/fps.h"
 #include "app/sceneload.h"
+#include "app/sound_settings.h"
 #include "common/game_components.h"
 #include "platform/scene/registry.h"
 
@@ -21,6 +22,9 @@ void register_app_components(ComponentRegistry& registry) {
   registry.add<fps>("fps");
   registry.add<CameraDepthRenderActive>("CameraDepthRenderActive");
   registry.add<BoneDraw>("BoneDraw");
+  registry.add<SoundSettings>("SoundSettings")
+      .method("ToggleSoundEffects", &SoundSettings::ToggleSoundEffects)
+      .method("ToggleMusic", &SoundSettings::ToggleMusic);
 }
 
 }  // namespace tr

@@ -4,6 +4,7 @@
 #include "common/tags.h"
 #include "course/lookups.h"
 #include "crowd/stickman.h"
+#include "platform/app/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/fields.h"
@@ -60,6 +61,7 @@ void dryer::on_trigger_stay(Collider& other) {
 }
 
 void dryer::on_trigger_enter(Collider& other) {
+  if (other.game_object().compare_tag(tags::Player)) engine().note("blow");
   if (!other.game_object().compare_tag(tags::Hair)) return;
   if (auto* segment = other.game_object().get_component<hairsigment>())
     segment->wind = transform().right();

@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/app/engine.h"
+#include "platform/core/log.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/text.h"
@@ -17,7 +18,24 @@ void CoinManager::visit_fields(FieldVisitor& v) {
 }
 
 void CoinManager::start() {
+  // The scene sets these on the counter's template; without them it counts nothing.
+  if (!GM || !coinlabel || !Image) {
+    log_error("the coin counter " + game_object().name() + " lacks" + (GM ? "" : " GM") +
+              (coinlabel ? "" : " coinlabel") + (Image ? "" : " Image") + "; it is switched off");
+    set_enabled(false);
+    return;
+  }
   GM->Money = engine().store().get_int("Money", 0);
+  // A damaged save: no coin total is negative, and a billion leaves room to count on without
+  // overflowing.
+  constexpr int kMostMoney = 1000000000;
+  if (GM->Money < 0 || GM->Money > kMostMoney) {
+    const int safe = GM->Money < 0 ? 0 : kMostMoney;
+    log_warning("the saved coin total " + std::to_string(GM->Money) + " is " +
+                (GM->Money < 0 ? "negative" : "beyond any total played") + "; it is read as " +
+                std::to_string(safe));
+    GM->Money = safe;
+  }
   coinlabel->set_text(std::to_string(GM->Money));
 }
 
@@ -27,6 +45,7 @@ void CoinManager::fixed_update() {
 }
 
 void CoinManager::addcoin() {
+  if (!GM || !coinlabel || !Image) return;
   GM->Money += 1;
   GM->CurLevelMoney += 1;
   coinlabel->set_text(std::to_string(GM->Money));

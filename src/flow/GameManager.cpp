@@ -1,6 +1,5 @@
 #include "flow/GameManager.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -26,9 +26,8 @@ namespace {
 
 // Shortest text that reads back as the same float: 1.6 shows as "1.6", 2 as "2".
 std::string float_text(float value) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  const std::string text = shortest_text(value);
+  return text.empty() ? std::string("0") : text;
 }
 
 void set_active(const Ref<GameObject>& object, bool active) {
@@ -83,6 +82,20 @@ void GameManager::visit_fields(FieldVisitor& v) {
   v.field("ccid_levels", ccid_levels);
 }
 
+void GameManager::validate(ContentErrors& errors) const {
+  if (!PL) errors.add("PL", "needs the runner (its player component)");
+  if (!Cam) errors.add("Cam", "needs the camera rig");
+  // Every level past the authored ones is assembled: a start, RoadsNum sections and a finish.
+  // A switched-off game manager (a sandbox's, there for its fields) builds no levels.
+  if (!enabled()) return;
+  if (!_Start) errors.add("_Start", "needs the start piece of assembled levels");
+  if (!_Finish) errors.add("_Finish", "needs the finish piece of assembled levels");
+  if (_Roads.empty() && RoadsNum > 0)
+    errors.add("_Roads", "needs at least one road section: levels past the " +
+                             std::to_string(Levels.size()) + " authored ones are assembled from " +
+                             std::to_string(RoadsNum) + " sections (RoadsNum)");
+}
+
 void GameManager::awake() {
   std::string error;
   newControls = NewControls::create(engine().input(), error);
@@ -100,10 +113,14 @@ void GameManager::on_disable() {
 void GameManager::start() {
   KeyValueStore& store = engine().store();
   IndLevel = store.get_int("IndLevel", 0);
-  if (IndLevel < 0) {
-    // A negative level is a damaged save, not a level: play from the first one.
+  // A negative level, or one no player could have reached (its colour walk would stall the
+  // start for seconds and the next strike would overflow it), is a damaged save: play from the
+  // first level.
+  constexpr int kMostLevels = 1000000;
+  if (IndLevel < 0 || IndLevel > kMostLevels) {
     log_warning("the saved level number " + std::to_string(IndLevel) +
-                " is negative; starting at level 1");
+                (IndLevel < 0 ? " is negative" : " is beyond any level played") +
+                "; starting at level 1");
     IndLevel = 0;
   }
   firstcreatelevel();

@@ -70,6 +70,7 @@ class GameManager : public Component {
   int ccid_levels = 0;
 
   void visit_fields(FieldVisitor& v) override;
+  void validate(ContentErrors& errors) const override;
   void awake() override;
   void on_enable() override;
   void on_disable() override;

@@ -1,6 +1,8 @@
 #include "play/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "common/spinmode.h"
 #include "common/tags.h"
@@ -9,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "runner/hair.h"
 #include "runner/player.h"
 
 namespace tr {
@@ -17,8 +20,18 @@ namespace {
 
 // The screen row the bot's finger works on: low on the screen, as a thumb would.
 constexpr float kFingerRow = 400;
+// How far beyond the front of the hair the bot looks.
 constexpr float kLookAhead = 28;
-constexpr int kRescanSteps = 15;
+// Course objects come with the level: a look round now and then finds what the last one missed.
+constexpr int kRescanSteps = 120;
+// Half the width of road a cutter spoils for the hair (its blades plus a segment and a margin).
+constexpr float kCutterReach = 1.3f;
+constexpr float kPickupReach = 0.9f;
+// Trimmers turn at this x; the bot expects them to.
+constexpr float kTrimmerTurn = 2.66f;
+// A dryer bends the hair only inside its volume, this deep along the road; the segments beyond
+// keep the bend.
+constexpr float kDryerDepth = 2.4f;
 
 struct Interest {
   const char* kind;
@@ -26,13 +39,22 @@ struct Interest {
   float reckless;  // weight for the reckless strategy
 };
 constexpr Interest kInterests[] = {
-    {"scissors", -6, 6}, {"trimmer", -6, 6},    {"dryer", -2, 0},
+    {"scissors", -6, 6}, {"trimmer", -6, 6},    {"dryer", 0, 0},
     {"balzam", 4, -1},   {"stickman", 1.5f, 0},
 };
 
 Camera* main_camera(Scene& scene) {
   GameObject* g = scene.find_with_tag(tags::MainCamera);
   return g ? g->get_component<Camera>() : nullptr;
+}
+
+// Where a trimmer seen at x, moving by v per step, will be after `steps`, turning at the edges.
+float trimmer_x_after(float x, float v, float steps) {
+  if (v == 0 || steps <= 0) return x;
+  const float span = 2 * kTrimmerTurn;
+  float t = std::fmod(x + kTrimmerTurn + v * steps, 2 * span);
+  if (t < 0) t += 2 * span;
+  return (t <= span ? t : 2 * span - t) - kTrimmerTurn;
 }
 
 }  // namespace
@@ -44,48 +66,151 @@ std::unique_ptr<Autoplay> Autoplay::make(const std::string& name) {
   return nullptr;
 }
 
-float Autoplay::weight_of(const Scene& scene, const Component& c) {
-  const std::type_info* type = &typeid(c);
-  const auto known = weights_.find(type);
-  if (known != weights_.end()) return known->second;
-  float w = 0;
-  if (const auto* kind = scene.engine().registry().find(c))
-    for (const Interest& i : kInterests)
-      if (kind->name == i.kind) w = strategy_ == Strategy::collect ? i.collect : i.reckless;
-  weights_.emplace(type, w);
-  return w;
-}
-
 void Autoplay::scan(Scene& scene) {
+  // Keep what was seen of things already known (a trimmer's motion), drop what has gone.
+  std::unordered_map<const GameObject*, Thing> old;
+  for (const Thing& th : things_)
+    if (th.object) old.emplace(th.object.get(), th);
   things_.clear();
+  dryers_.clear();
+  const ComponentRegistry& registry = scene.engine().registry();
   std::vector<Transform*> stack(scene.roots().begin(), scene.roots().end());
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     GameObject& g = t->game_object();
     if (!g.active_in_hierarchy()) continue;
-    for (const auto& c : g.components())
-      if (const float w = weight_of(scene, *c); w != 0) things_.push_back({Ref<GameObject>(&g), w});
+    for (const auto& c : g.components()) {
+      const auto* kind = registry.find(*c);
+      if (!kind) continue;
+      for (const Interest& i : kInterests) {
+        if (kind->name != i.kind) continue;
+        const float w = strategy_ == Strategy::collect ? i.collect : i.reckless;
+        const std::string_view n = i.kind;
+        const Kind k = n == "scissors"  ? Kind::cutter
+                       : n == "trimmer" ? Kind::trimmer
+                       : n == "dryer"   ? Kind::dryer
+                       : n == "balzam"  ? Kind::balm
+                                        : Kind::stickman;
+        if (k == Kind::dryer) {
+          dryers_.emplace_back(&g);
+          continue;
+        }
+        if (w == 0) continue;
+        const auto known = old.find(&g);
+        things_.push_back(known != old.end() ? known->second : Thing{Ref<GameObject>(&g), k, w});
+      }
+    }
     stack.insert(stack.end(), t->children().begin(), t->children().end());
   }
 }
 
-float Autoplay::choose_x(Scene& scene, const Vec3& runner) const {
-  (void)scene;
+void Autoplay::watch_motion() {
+  for (Thing& th : things_) {
+    if (!th.object || th.kind != Kind::trimmer) continue;
+    const Vec3 p = th.object->transform().position();
+    if (th.seen) th.speed_x = p.x - th.last.x;
+    th.last = p;
+    th.seen = true;
+  }
+}
+
+float Autoplay::HairView::x_at(float z, float fallback) const {
+  float best = 1e9f, x = fallback;
+  for (const Vec3& s : segments) {
+    const float d = std::abs(s.z - z);
+    if (d < best) {
+      best = d;
+      x = s.x;
+    }
+  }
+  return best < 2 * spacing + 0.5f ? x : fallback;
+}
+
+Autoplay::HairView Autoplay::look_at_hair(const player& runner) const {
+  HairView h;
+  const Vec3 body = runner.transform().position();
+  h.lo = h.hi = body.z;
+  const hair* chain = runner.roothair.get();
+  if (!chain) return h;
+  h.spacing = chain->length;
+  for (const auto& seg : chain->hairbone) {
+    if (!seg) continue;
+    const Vec3 p = seg->transform().position();
+    h.segments.push_back(p);
+    h.lo = std::min(h.lo, p.z);
+    h.hi = std::max(h.hi, p.z);
+  }
+  return h;
+}
+
+float Autoplay::wind_shift(float z, const HairView& hair) const {
+  // Hair that passes a dryer's volume comes out bent downwind, and stays bent beyond it.
+  const float reach = hair.hi - hair.lo;
+  float shift = 0;
+  for (const Ref<GameObject>& dryer : dryers_) {
+    if (!dryer) continue;
+    const Transform& t = dryer->transform();
+    const float dz = z - t.position().z;
+    if (dz <= 0 || dz > reach + kDryerDepth) continue;
+    shift += t.right().x * std::min(kDryerDepth, reach) * 0.8f;
+  }
+  return shift;
+}
+
+float Autoplay::choose_x(const Vec3& runner, const HairView& hair) const {
+  const float pace = 0.25f;
+  // What matters this step, worked out once: each thing's x where the bot will meet it, and
+  // whether the hair lies beside it already (then moving sweeps the hair across it).
+  struct Seen {
+    bool cutter;
+    bool beside;
+    float weight, x, near;
+    float hair_x;  // beside: where the hair is at the thing's z now
+  };
+  std::vector<Seen> seen;
+  for (const Thing& th : things_) {
+    if (!th.object || th.kind == Kind::dryer) continue;
+    const Vec3 p = th.object->transform().position();
+    if (th.kind == Kind::cutter || th.kind == Kind::trimmer) {
+      if (p.z < hair.lo - 1) continue;  // passed
+      // Cutters meet the front of the hair first.
+      const float ahead = p.z - hair.hi;
+      if (ahead > kLookAhead) continue;
+      float cx = p.x;
+      if (th.kind == Kind::trimmer)
+        cx = trimmer_x_after(p.x, th.speed_x, std::max(0.0f, ahead) / pace);
+      if (ahead > 0)
+        seen.push_back({true, false, th.weight, cx - wind_shift(p.z, hair),
+                        1.0f - ahead / (kLookAhead + 1), 0});
+      else
+        seen.push_back({true, true, th.weight, cx, 1, hair.x_at(p.z, runner.x)});
+      continue;
+    }
+    // Balm needs the body, stickmen fall to the hair or the body.
+    const float ahead = p.z - (th.kind == Kind::balm ? runner.z : hair.hi);
+    if (p.z < runner.z - 1 || ahead > kLookAhead) continue;
+    seen.push_back(
+        {false, false, th.weight, p.x, 1.0f - std::max(0.0f, ahead) / (kLookAhead + 1), 0});
+  }
+
   // Score a handful of lanes by what lies ahead in each; nearer things count more.
   float best_x = runner.x, best = -1e9f;
   for (int lane = 0; lane <= 8; ++lane) {
     const float x = -2.2f + lane * 0.55f;
     float score = -0.15f * std::abs(x - runner.x);  // prefer small moves
-    for (const Thing& th : things_) {
-      if (!th.object) continue;
-      const Vec3 p = th.object->transform().position();
-      const float ahead = p.z - runner.z;
-      if (ahead < -1 || ahead > kLookAhead) continue;
-      const float near = 1.0f - ahead / (kLookAhead + 1);
-      const float dx = std::abs(p.x - x);
-      const float reach = th.weight < 0 ? 1.3f : 0.9f;
-      if (dx < reach) score += th.weight * near * (1.0f - dx / reach);
+    for (const Seen& t : seen) {
+      if (t.beside) {
+        // Everything between where the hair is now and where it will be is swept.
+        const float then = x + (t.hair_x - runner.x);
+        const float lo = std::min(t.hair_x, then), hi = std::max(t.hair_x, then);
+        const float gap = std::max({lo - t.x, t.x - hi, 0.0f});
+        if (gap < kCutterReach) score += t.weight * (1.0f - gap / kCutterReach);
+        continue;
+      }
+      const float reach = t.cutter ? kCutterReach : kPickupReach;
+      const float dx = std::abs(t.x - x);
+      if (dx < reach) score += t.weight * t.near * (1.0f - dx / reach);
     }
     if (score > best) {
       best = score;
@@ -113,6 +238,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
   if (!runner) return;
   const int mode = runner->spinmode;
   if (mode == Ready) {
+    next_scan_ = 0;  // a new level: look round as soon as it runs
     // Tap to start (down now, up on a later step).
     if (!down_) {
       finger_ = Vec2(360, kFingerRow);
@@ -126,7 +252,9 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     return;
   }
   if (strategy_ == Strategy::straight || mode != Run) {
-    if (down_ && mode != Run && mode != IntroSpin) {
+    // Straight lifts its finger once the run has started and leaves the road to the runner;
+    // the others hold it through the intro spin and let go when the run is over.
+    if (down_ && (strategy_ == Strategy::straight || (mode != Run && mode != IntroSpin))) {
       touch(ScriptEvent::up, finger_);
       down_ = false;
     }
@@ -137,6 +265,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     scan(scene);
     next_scan_ = step + kRescanSteps;
   }
+  watch_motion();
   const Vec3 pos = runner->transform().position();
   if (last_mode_ != Run || !down_) {
     // A fresh press once running takes the steering anchor where the finger lands.
@@ -151,7 +280,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     last_mode_ = mode;
     return;
   }
-  const float target = choose_x(scene, pos);
+  const float target = choose_x(pos, look_at_hair(*runner));
   Vec2 p;
   if (screen_point_for(scene, anchor_ground_x_ + (target - anchor_runner_x_) / 1.25f, p) &&
       p != finger_) {

@@ -46,6 +46,11 @@ void player::visit_fields(FieldVisitor& v) {
   v.field("particle", particle);
 }
 
+void player::validate(ContentErrors& errors) const {
+  if (!anim) errors.add("anim", "needs the runner's Animator: its speed says whether it plays");
+  if (!roothair) errors.add("roothair", "needs the root of the hair chain");
+}
+
 bool player::playing() const {
   return anim && anim->speed > 0;
 }

@@ -44,6 +44,7 @@ class player : public Component {
   TemplateRef particle;
 
   void visit_fields(FieldVisitor& v) override;
+  void validate(ContentErrors& errors) const override;
   void fixed_update() override;
   void late_update() override;
 

@@ -6,11 +6,13 @@ exe=$1
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/support/window_exe.sh"
+windowed=$(window_exe "$exe" "$work")
 fail() { echo "FAIL: $*"; exit 1; }
 
 cat > "$work/drive.sh" <<DRIVE
 #!/usr/bin/env bash
-"$exe" --scene game --data-dir "$work/live" --record "$work/rec.txt" --trace "$work/live.jsonl" --steps 330 &
+"$windowed" --scene game --data-dir "$work/live" --record "$work/rec.txt" --trace "$work/live.jsonl" --steps 330 &
 pid=\$!
 for i in \$(seq 50); do xdotool search --name tressrun >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 0.5

@@ -10,12 +10,10 @@ command -v xvfb-run >/dev/null || fail "xvfb-run is needed (tools/install-deps.s
 [ -x "$probe" ] || fail "no $probe; build the tests"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/support/window_exe.sh"
+windowed=$(window_exe "$exe" "$work")
 
-# Under AddressSanitizer, the system's D-Bus and GL driver leave a few blocks behind at exit
-# (the driver is unloaded first, so they cannot be told apart by name); leak checking is off for
-# the windowed run only, every other check stays.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --scene sandbox --screenshot "$work/out.png" \
+xvfb-run -a -s "-screen 0 720x1280x24" "$windowed" --scene sandbox --screenshot "$work/out.png" \
   --screenshot-step 30 --data-dir "$work" >"$work/log" 2>&1
 rc=$?
 [ $rc -eq 0 ] || fail "the windowed run exited $rc: $(cat "$work/log")"

@@ -12,6 +12,8 @@ command -v xdotool >/dev/null || fail "xdotool is needed (tools/install-deps.sh 
 [ -x "$probe" ] || fail "no $probe; build the tests"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/support/window_exe.sh"
+exe=$(window_exe "$exe" "$work")  # every run here is windowed
 shot_step=300  # 6 s of play at 50 steps a second: time enough for the click
 
 # Channel-wise distance between two "r g b" triples.

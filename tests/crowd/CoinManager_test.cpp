@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "crowd/crowd_scene.h"
+#include "platform/core/log.h"
 
 namespace tr {
 namespace {
@@ -25,6 +29,33 @@ TEST(CoinManager, ShowsTheStoredTotalOrZeroAtStart) {
     w.step();
     EXPECT_EQ(w.gm->Money, c.value);
     EXPECT_EQ(w.coinlabel->text(), c.label);
+  }
+}
+
+TEST(CoinManager, ADamagedStoredTotalIsReadAsASafeOneWithAWarning) {
+  const struct {
+    int stored;
+    int read;
+  } cases[] = {{-1, 0},
+               {INT32_MIN, 0},
+               {1000000001, 1000000000},
+               {INT32_MAX, 1000000000},
+               {1000000000, 1000000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    test::TestEngine t;
+    t.engine.store().set_int("Money", c.stored);
+    CrowdScene w(t);
+    std::string warned;
+    const auto previous =
+        set_log_sink([&](LogLevel, std::string_view m) { warned += std::string(m); });
+    w.step();
+    set_log_sink(previous);
+    EXPECT_EQ(w.gm->Money, c.read);
+    EXPECT_EQ(w.coinlabel->text(), std::to_string(c.read));
+    EXPECT_EQ(warned.find("saved coin total") != std::string::npos, c.stored != c.read) << warned;
+    w.counter->addcoin();  // counting on from the safe total cannot overflow
+    EXPECT_EQ(w.gm->Money, c.read + 1);
   }
 }
 

@@ -125,9 +125,11 @@ TEST_F(StickmanTest, AsleepItIsNeverRemovedEvenBehindTheCamera) {
   w.camera->transform().set_position(Vec3(0, 20, 100));
   Figure far = make_stickman(w, Vec3(0, 0, 80));
   Figure near = make_stickman(w, Vec3(0, 0, 70));
+  // The frame's end removes what was marked: watch through references that turn empty.
+  const Ref<GameObject> far_root(far.root), near_root(near.root);
   w.step();
-  EXPECT_FALSE(far.root->marked_for_removal());
-  EXPECT_TRUE(near.root->marked_for_removal());
+  EXPECT_TRUE(far_root);
+  EXPECT_FALSE(near_root);
 }
 
 TEST_F(StickmanTest, StandsForTimetorunStepsThenTurnsAndWalksFromTheNextStep) {
@@ -316,8 +318,9 @@ TEST_F(StickmanTest, RemovedWhenItsHipsAreBehindOrAboveTheCameraOrFarBelow) {
     scene.camera->transform().set_position(Vec3(0, 10, 0));
     Figure f = make_stickman(scene, Vec3(0, 0, 10));
     f.bodies[0]->transform().set_position(c.hips);
+    const Ref<GameObject> root(f.root);
     scene.step();
-    EXPECT_EQ(f.root->marked_for_removal(), c.removed);
+    EXPECT_EQ(!root, c.removed);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "common/tags.h"
@@ -245,17 +246,31 @@ TEST(GameManagerLevels, ShortRoadListsDoNotHang) {
   }
 }
 
-TEST(GameManagerLevels, NegativeSavedLevelIsReadAsTheFirst) {
+TEST(GameManagerLevels, ADamagedSavedLevelIsReadAsTheFirst) {
+  const struct {
+    int saved;
+    const char* warning;
+  } cases[] = {
+      {-4, "negative"}, {INT32_MIN, "negative"}, {1000001, "beyond"}, {INT32_MAX, "beyond"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    GameFixture f(2);
+    f.t.engine.store().set_int("IndLevel", c.saved);
+    std::string warned;
+    const auto previous =
+        set_log_sink([&](LogLevel, std::string_view m) { warned += std::string(m); });
+    f.begin();
+    set_log_sink(previous);
+    EXPECT_EQ(f.gm->IndLevel, 0);
+    EXPECT_NE(warned.find(c.warning), std::string::npos) << warned;
+    EXPECT_EQ(f.level_label->text(), "Level 1");
+  }
+  // The highest level still believed is played as it is.
   GameFixture f(2);
-  f.t.engine.store().set_int("IndLevel", -4);
-  std::string warned;
-  const auto previous =
-      set_log_sink([&](LogLevel, std::string_view m) { warned += std::string(m); });
+  f.t.engine.store().set_int("IndLevel", 1000000);
   f.begin();
-  set_log_sink(previous);
-  EXPECT_EQ(f.gm->IndLevel, 0);
-  EXPECT_NE(warned.find("negative"), std::string::npos);
-  EXPECT_EQ(f.level_label->text(), "Level 1");
+  EXPECT_EQ(f.gm->IndLevel, 1000000);
+  EXPECT_EQ(f.level_label->text(), "Level 1000001");
 }
 
 }  // namespace

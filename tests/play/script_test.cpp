@@ -35,6 +35,14 @@ TEST(Script, ParsesEveryEventKindAndSkipsCommentsAndBlanks) {
   }
 }
 
+TEST(Script, LinesOfOtherWhiteSpaceAreBlank) {
+  // Found by fuzzing: a line of a vertical tab or a form feed has no words at all.
+  const auto r = parse_script("\n# \n\v\n \f \n\t\v# note\n4 up\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_EQ(r.events[0].step, 4);
+}
+
 TEST(Script, MalformedLinesNameTheirLineNumber) {
   const struct {
     const char* text;

@@ -8,6 +8,7 @@
 #include "platform/anim/animation_library.h"
 #include "platform/anim/clip.h"
 #include "platform/anim/controller.h"
+#include "platform/core/json_float.h"
 
 namespace tr {
 
@@ -28,6 +29,9 @@ bool parse_json(std::string_view text, json& out, std::string& error) {
     out = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
     error = "malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+    return false;
+  } catch (const json::exception& e) {  // a number too large for a double
+    error = e.what();
     return false;
   }
   if (!out.is_object()) {
@@ -50,7 +54,8 @@ bool known_keys(const json& object, const std::string& where,
 }
 
 bool finite_number(const json& j) {
-  return j.is_number() && std::isfinite(j.get<double>());
+  float f = 0;
+  return json_float(j, f);
 }
 
 // A list of [time, x, y, z] keys with rising times, none negative.

@@ -1,11 +1,12 @@
 // Engine: the process-wide services every scene and component reaches through
 // `component.engine()`: the clock, the shared random generator, the key-value store, content
 // libraries, the component registry, application services, the social and statistics
-// services, and the scene manager.
+// services, the sound mixer, and the scene manager.
 // One per process (tests make their own); it outlives every scene.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/app/event_log.h"
 #include "platform/app/services.h"
 #include "platform/app/social.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/kv_store.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -66,11 +68,19 @@ class Engine {
   SocialService& social() { return social_; }
   StatisticsService& statistics() { return statistics_; }
   EventLog& events() { return events_; }
+  // The sounds: silent until an audio device starts it (never in headless runs).
+  Mixer& audio() { return audio_; }
 
+  using NoteListener = std::function<void(const std::string&)>;
   // Notes something that happened in this step ("cut", "coin_counted") for traces and tools.
   void note(std::string event) {
+    for (const NoteListener& hear : note_listeners_)
+      hear(event);
     if (notes_enabled_) notes_.push_back(std::move(event));
   }
+  // Hears every note from now on, whether or not notes are kept (the game's sound cues listen
+  // here). Listeners live as long as the engine.
+  void listen_to_notes(NoteListener listener) { note_listeners_.push_back(std::move(listener)); }
   void enable_notes(bool on) { notes_enabled_ = on; }
   // The notes since the last call, oldest first.
   std::vector<std::string> take_notes() { return std::exchange(notes_, {}); }
@@ -94,7 +104,9 @@ class Engine {
   SocialService social_{events_};
   StatisticsService statistics_{events_};
   std::unique_ptr<SceneManager> scenes_;
+  Mixer audio_;
   std::vector<std::string> notes_;
+  std::vector<NoteListener> note_listeners_;
   bool notes_enabled_ = false;
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<AnimationLibrary> animations_;

@@ -1,6 +1,7 @@
 #include "platform/app/platform_components.h"
 
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
@@ -40,6 +41,7 @@ void register_platform_components(ComponentRegistry& registry) {
   registry.add<Text>("Text");
   registry.add<Image>("Image");
   registry.add<Button>("Button");
+  registry.add<AudioSource>("AudioSource").method("Play", &AudioSource::play);
 }
 
 }  // namespace tr

@@ -25,6 +25,8 @@ class ActionSetParser {
     } catch (const json::parse_error& e) {
       return {nullptr, std::string(label_) + ": malformed JSON at byte " + std::to_string(e.byte) +
                            " (" + line_column(text, e.byte) + "): " + e.what()};
+    } catch (const json::exception& e) {  // a number too large for a double
+      return {nullptr, std::string(label_) + ": " + e.what()};
     }
     auto asset = std::make_unique<InputActionAsset>(system_);
     if (!read_asset(root, *asset)) return {nullptr, std::string(label_) + ": " + error_};
@@ -99,6 +101,13 @@ class ActionSetParser {
     return &*it;
   }
 
+  // Lookups take "Map/Action": a name with a slash in it could never be found.
+  bool plain_name(const std::string& name, const std::string& where) {
+    if (name.find('/') == std::string::npos) return true;
+    return fail(where + ".name",
+                "\"" + name + "\" must not contain '/', which parts map and action");
+  }
+
   bool unique_id(const std::string& id, const std::string& where) {
     if (id.empty()) return true;
     if (!ids_.insert(id).second) return fail(where + ".id", "\"" + id + "\" is used twice");
@@ -124,7 +133,7 @@ class ActionSetParser {
   bool read_map(const json& m, std::string where, InputActionAsset& asset) {
     if (!m.is_object()) return fail(where, "expected an object");
     std::string name, id;
-    if (!string_field(m, where, "name", name, true)) return false;
+    if (!string_field(m, where, "name", name, true) || !plain_name(name, where)) return false;
     where += " \"" + name + "\"";
     if (!known_keys(m, where, {"name", "id", "actions", "bindings"}) ||
         !string_field(m, where, "id", id))
@@ -151,7 +160,7 @@ class ActionSetParser {
     if (!a.is_object()) return fail(where, "expected an object");
     std::string name, id, type_name, expected, processors, interactions;
     bool initial_check = false;
-    if (!string_field(a, where, "name", name, true)) return false;
+    if (!string_field(a, where, "name", name, true) || !plain_name(name, where)) return false;
     where += " \"" + name + "\"";
     if (!known_keys(a, where,
                     {"name", "type", "id", "expectedControlType", "processors", "interactions",

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_float.h"
+
 namespace tr {
 
 namespace {
@@ -69,7 +71,7 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax fault, or a number too large for a double
     error("", e.what());
     return errors;
   }
@@ -108,12 +110,10 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
         }
       }
     } else if (key == "gravity") {
-      const bool ok = value.is_array() && value.size() == 3 &&
-                      std::all_of(value.begin(), value.end(), [](const json& e) {
-                        return e.is_number() && std::isfinite(e.get<double>());
-                      });
-      if (ok)
-        next.gravity = Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+      Vec3 g;
+      if (value.is_array() && value.size() == 3 && json_float(value[0], g.x) &&
+          json_float(value[1], g.y) && json_float(value[2], g.z))
+        next.gravity = g;
       else
         error(key, "expected [x, y, z]");
     } else if (key != "ignore") {

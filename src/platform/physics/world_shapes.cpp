@@ -2,8 +2,8 @@
 // of their own, parts handed to their bodies; layers, the broadphase's pair test and waking
 // bodies that lose their support.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -206,7 +206,12 @@ ShapeFields PhysicsWorld::Impl::read_fields(const ColliderEntry& e) const {
 
 RawFields PhysicsWorld::Impl::raw_fields(const ColliderEntry& e) const {
   const Collider& c = *e.collider;
-  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  // memcpy rather than std::bit_cast: the web build's C++ library predates it.
+  auto bits = [](float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
   RawFields r{bits(c.center.x), bits(c.center.y), bits(c.center.z), c.is_trigger ? 1u : 0u};
   switch (e.kind) {
     case ShapeKind::box: {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_float.h"
+
 namespace tr {
 
 bool is_known_shader(std::string_view shader) {
@@ -79,7 +81,7 @@ std::string MaterialLibrary::load_text(const std::string& text, const std::strin
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax fault, or a number too large for a double
     return file_label + ": " + e.what();
   }
   if (!doc.is_object()) return file_label + ": expected an object of materials";
@@ -95,15 +97,15 @@ std::string MaterialLibrary::load_text(const std::string& text, const std::strin
                  "\" (lit, unlit, sky, ui)";
         m->set_shader(shader);
       } else if (value.is_number()) {
-        m->set_float(key, value.get<float>());
+        float f = 0;
+        if (!json_float(value, f))
+          return file_label + ": " + name + ": " + key + ": the number is too large";
+        m->set_float(key, f);
       } else if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-        ColorRGBA c;
-        for (const auto& v : value)
-          if (!v.is_number()) return file_label + ": " + name + ": " + key + ": expected numbers";
-        c.r = value[0].get<float>();
-        c.g = value[1].get<float>();
-        c.b = value[2].get<float>();
-        c.a = value.size() == 4 ? value[3].get<float>() : 1.0f;
+        ColorRGBA c{0, 0, 0, 1};
+        if (!json_float(value[0], c.r) || !json_float(value[1], c.g) ||
+            !json_float(value[2], c.b) || (value.size() == 4 && !json_float(value[3], c.a)))
+          return file_label + ": " + name + ": " + key + ": expected numbers";
         m->set_color(key, c);
       } else {
         return file_label + ": " + name + ": " + key + ": expected a number or a colour";

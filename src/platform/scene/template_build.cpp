@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/engine.h"
+#include "platform/core/json_float.h"
 #include "platform/render/material.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/registry.h"
@@ -85,32 +86,31 @@ class JsonFieldReader final : public FieldVisitor {
   }
   void field(std::string_view name, float& v) override {
     if (const json* j = get(name)) {
-      if (j->is_number() && std::isfinite(j->get<double>()))
-        v = j->get<float>();
-      else
-        error(name, "expected a number");
+      if (!json_float(*j, v)) error(name, "expected a number");
     }
   }
   void field(std::string_view name, Vec3& v) override {
     if (const json* j = get(name)) {
-      if (j->is_array() && j->size() == 3 && (*j)[0].is_number() && (*j)[1].is_number() &&
-          (*j)[2].is_number())
-        v = Vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
+      Vec3 read;
+      if (j->is_array() && j->size() == 3 && json_float((*j)[0], read.x) &&
+          json_float((*j)[1], read.y) && json_float((*j)[2], read.z))
+        v = read;
       else
         error(name, "expected [x, y, z]");
     }
   }
   void field(std::string_view name, ColorRGBA& v) override {
     if (const json* j = get(name)) {
-      const bool ok =
-          j->is_array() && (j->size() == 3 || j->size() == 4) &&
-          std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
+      ColorRGBA read{0, 0, 0, 1};
+      const bool ok = j->is_array() && (j->size() == 3 || j->size() == 4) &&
+                      json_float((*j)[0], read.r) && json_float((*j)[1], read.g) &&
+                      json_float((*j)[2], read.b) &&
+                      (j->size() == 3 || json_float((*j)[3], read.a));
       if (!ok) {
         error(name, "expected [r, g, b] or [r, g, b, a]");
         return;
       }
-      v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-           j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+      v = read;
     }
   }
   void field(std::string_view name, std::string& v) override {
@@ -129,7 +129,7 @@ class JsonFieldReader final : public FieldVisitor {
       }
       LayerMask m;
       for (const auto& e : *j) {
-        if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) {
+        if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() > 31) {
           error(name, "layers are whole numbers 0-31");
           return;
         }

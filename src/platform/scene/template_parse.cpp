@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/app/engine.h"
+#include "platform/core/json_float.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 #include "platform/scene/template_data.h"
@@ -39,16 +40,18 @@ class Parser {
 
   bool read_vec3(const json& v, Vec3& out, const std::string& path, const std::string& field,
                  bool allow_scalar = false) {
-    if (allow_scalar && v.is_number()) {
-      out = Vec3(v.get<float>());
+    float s = 0;
+    if (allow_scalar && json_float(v, s)) {
+      out = Vec3(s);
       return true;
     }
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number()) {
+    Vec3 read;
+    if (!v.is_array() || v.size() != 3 || !json_float(v[0], read.x) || !json_float(v[1], read.y) ||
+        !json_float(v[2], read.z)) {
       error(path, field, "expected [x, y, z]");
       return false;
     }
-    out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    out = read;
     return true;
   }
 
@@ -187,7 +190,7 @@ std::vector<ContentError> TemplateLibrary::add(const std::string& name, const st
     try {
       const json again = json::parse(text);
       (void)again;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or a number too large for a double
       errors.push_back({file_label, "", "", e.what()});
     }
     return errors;

@@ -175,6 +175,10 @@ TEST(ActionAsset, StructuralFaultsNameTheirPlace) {
        "actions[0] \"P\".id: \"m\" is used twice"},
       {R"({"maps": [], "controlSchemes": [{"bindingGroup": "Touch"}]})",
        "controlSchemes[0]: missing \"name\""},
+      // Found by fuzzing: names that no "Map/Action" lookup could reach.
+      {one_map(R"({"name": "To/uch", "type": "Button"})", ""),
+       "maps[0] \"M\".actions[0].name: \"To/uch\" must not contain '/'"},
+      {R"({"maps": [{"name": "A/B", "actions": []}]})", "maps[0].name: \"A/B\" must not contain"},
   };
   InputSystem system;
   for (const Case& c : cases) {

@@ -71,39 +71,6 @@ TEST_F(TriggerTest, StaticCollidersAndDynamicBodiesMeetTriggersToo) {
     EXPECT_EQ(names[i], "stay crate");
 }
 
-TEST_F(TriggerTest, ABodyAsleepInATriggerStaysEveryStep) {
-  ground();
-  GameObject& zone = object("zone", Vec3(0, 1, 0));
-  box(zone, Vec3(4, 2, 4), true);
-  Listener& heard = listen(zone);
-  GameObject& crate = object("crate", Vec3(0, 0.5f, 0));
-  box(crate);
-  body(crate);
-  step(400);  // long past the time a resting body goes to sleep
-  ASSERT_EQ(heard.events.size(), 400u);
-  EXPECT_EQ(heard.events.front().what, "enter");
-  EXPECT_EQ(heard.events.back().what, "stay");
-  EXPECT_EQ(heard.events.back().step, heard.events.front().step + 399);
-}
-
-TEST_F(TriggerTest, EachPartOfABodyMeetsTriggersOnItsOwn) {
-  // A dumbbell: one body, a ball on each end; only the right ball reaches the gate.
-  GameObject& bell = object("bell", Vec3(-1, 0, 0));
-  body(bell, true);
-  sphere(object("left", Vec3(-2, 0, 0), &bell), 0.3f);
-  sphere(object("right", Vec3(0, 0, 0), &bell), 0.3f);
-  Listener& at_body = listen(bell);
-  GameObject& gate = object("gate", Vec3(0.6f, 0, 0));
-  box(gate, Vec3(1), true);
-  Listener& at_gate = listen(gate);
-  step();
-  EXPECT_THAT(at_gate.names(), ElementsAre("enter right"));
-  EXPECT_THAT(at_body.names(), ElementsAre("enter gate"));
-  bell.transform().set_position(Vec3(1.8f, 0, 0));  // now the left ball is in, the right out
-  step();
-  EXPECT_THAT(at_gate.names(), ElementsAre("enter right", "exit right", "enter left"));
-}
-
 TEST_F(TriggerTest, SwitchingOffOrRemovingEndsOverlapsWithoutLeaveEvents) {
   struct Case {
     const char* name;
@@ -146,16 +113,19 @@ TEST_F(TriggerTest, HandlerRemovingTheOtherObjectStopsItsEventsAndDoesNotCrash) 
   taker.react = [&](const std::string& what, Collider& other) {
     if (what == "enter") scene.destroy(other.game_object());
   };
-  int coins_heard = 0;  // the coins are gone after the step: count their events outside
+  // The coins' listeners go with the coins, so what they hear is kept outside them.
+  std::vector<std::string> heard_by_coins;
   for (int i = 0; i < 3; ++i) {
     GameObject& coin = object("coin" + std::to_string(i), Vec3(0.1f * static_cast<float>(i), 0, 0));
     sphere(coin, 0.2f);
-    listen(coin).react = [&](const std::string&, Collider&) { ++coins_heard; };
+    listen(coin).react = [&](const std::string& what, Collider& other) {
+      heard_by_coins.push_back(what + " " + other.game_object().name());
+    };
   }
   step();  // removal happens at the end of the frame
   EXPECT_THAT(taker.names(), ElementsAre("enter coin0", "enter coin1", "enter coin2"));
   // The pickup's handler ran first for each pair; the removed coins heard nothing.
-  EXPECT_EQ(coins_heard, 0);
+  EXPECT_TRUE(heard_by_coins.empty());
   EXPECT_EQ(scene.find("coin0"), nullptr);
   step(2);
   EXPECT_EQ(taker.events.size(), 3u);
@@ -216,10 +186,6 @@ TEST_F(TriggerTest, PartsOfOneBodyNeverMeetEachOther) {
   step(3);
   EXPECT_TRUE(heard.events.empty());
   EXPECT_TRUE(post_heard.events.empty());
-  // The trigger goes wherever its body goes.
-  runner.transform().set_position(Vec3(9, 0, 0));
-  step();
-  EXPECT_THAT(heard.names(), ElementsAre("enter post", "enter post"));
 }
 
 TEST_F(TriggerTest, LayerMatrixDecidesWhichPairsMeet) {

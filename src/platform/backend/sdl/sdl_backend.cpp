@@ -83,10 +83,14 @@ void SdlBackend::update_view(Engine& engine) {
 void SdlBackend::set_shown(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
-  // A press held while the window goes away would never see its release.
+  // A press held while the window goes away would never see its release. It is let go off the
+  // view, so that a button under the finger is not clicked by a touch the player never ended.
   if (!shown && pointer_down_) {
     pointer_down_ = false;
-    if (on_pointer) on_pointer(PointerKind::up, Vec2(-1, -1));
+    if (on_pointer) {
+      on_pointer(PointerKind::move, Vec2(-1, -1));
+      on_pointer(PointerKind::up, Vec2(-1, -1));
+    }
   }
   if (on_visibility) on_visibility(shown);
 }
@@ -108,6 +112,7 @@ bool SdlBackend::poll(Engine& engine) {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:  // unmapped: minimised by some desktops, or off screen
             minimised_ = true;
             break;
           case SDL_WINDOWEVENT_RESTORED:

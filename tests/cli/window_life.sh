@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Window life under Xvfb, driven by xdotool as a player's desktop would: hidden (unmapped, as
+# minimised) the game pauses and shown again it goes on; a resize keeps touches on the game
+# view; losing focus with the finger down lets the touch go; closing mid-level (the SDL quit
+# that the last window's close also gives) exits cleanly and leaves the save as it was.
+set -u
+exe=$1
+fail() { echo "FAIL: $*"; exit 1; }
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || fail "needs xvfb-run and xdotool"
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+source "$(dirname "$0")/support/window_exe.sh"
+windowed=$(window_exe "$exe" "$work")
+mkdir "$work/data"
+printf '# tressrun save v1\nIndLevel 2\nMoney 77\n# end\n' >"$work/data/save.txt"
+cp "$work/data/save.txt" "$work/saved"
+
+cat >"$work/drive.sh" <<'DRIVE'
+exe=$1 work=$2
+"$exe" --record "$work/rec" --trace "$work/trace" --data-dir "$work/data" >"$work/log" 2>&1 &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --pid $pid | head -1)
+[ -n "$wid" ] || { echo "no window" >>"$work/log"; kill $pid; exit 1; }
+xdotool windowfocus --sync "$wid"
+sleep 1.5
+tap() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
+mark() { echo "$1 $(wc -l <"$work/rec")" >>"$work/marks"; }
+# Taps on the title away from its buttons mark the step count in the recording.
+tap 360 300; mark shown_from; sleep 2; tap 360 300; mark shown_to
+tap 360 300; mark hidden_from
+xdotool windowunmap --sync "$wid"; sleep 2; xdotool windowmap --sync "$wid"
+xdotool windowfocus --sync "$wid"; sleep 0.5
+tap 360 300; mark hidden_to; sleep 1; tap 360 300; mark restored
+# Half the size: the view follows, and a tap near the corner lands near the view's corner.
+xdotool windowsize --sync "$wid" 360 640; sleep 0.5
+tap 300 40; mark resized
+# The finger stays down on the start button while the focus goes elsewhere: it is let go
+# without a click.
+xdotool mousemove --window "$wid" 180 557 mousedown 1; sleep 0.5
+xdotool windowfocus 0 2>/dev/null; sleep 0.5
+mark focus_lost
+xdotool mouseup 1; sleep 0.3
+xdotool windowfocus --sync "$wid"; sleep 0.3
+# The start button (centred, 13 % up the view) opens the game; a press starts the level.
+xdotool windowsize --sync "$wid" 720 1280; sleep 0.5
+tap 360 1113; sleep 2
+tap 360 700; sleep 2
+kill -TERM $pid
+wait $pid
+echo "exit $?" >>"$work/log"
+DRIVE
+timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/drive.sh" "$windowed" "$work" ||
+  fail "the windowed run failed: $(cat "$work/log")"
+grep -q "^exit 0$" "$work/log" || fail "closing did not exit cleanly: $(cat "$work/log")"
+python3 - "$work/rec" "$work/marks" <<'PY' || fail "see above; recording: $(cat "$work/rec")"
+import sys
+rec = [l.split() for l in open(sys.argv[1])]
+marks = {name: int(n) for name, n in (l.split() for l in open(sys.argv[2]))}
+def step_before(mark):  # the step of the last touch recorded before the mark
+    return int(rec[marks[mark] - 1][0])
+shown = step_before("shown_to") - step_before("shown_from")
+hidden = step_before("hidden_to") - step_before("hidden_from")
+restored = step_before("restored") - step_before("hidden_to")
+assert shown >= 40, f"2 s shown ran only {shown} steps"
+assert hidden < shown / 2, f"2 s hidden ran {hidden} steps, as many as shown ({shown})"
+assert restored >= 20, f"shown again, 1 s ran only {restored} steps"
+# Before the resize a tap is in 720 x 1280 view pixels, after it in 360 x 640 ones.
+first = rec[marks["shown_from"] - 2]
+assert first[1:] == ["down", "360", "980"], first
+down = rec[marks["resized"] - 2]
+assert down[1] == "down" and abs(float(down[2]) - 300) < 3 and abs(float(down[3]) - 600) < 3, down
+# The held finger was let go off the view when the focus went, before the button came up.
+held = rec[marks["resized"]:marks["focus_lost"]]
+assert [e[1:] for e in held][1:] == [["move", "-1", "-1"], ["up"]], held
+assert held[0][1] == "down", held
+PY
+python3 - "$work/trace" "$work/rec" <<'PY' || fail "the held start button was clicked when the focus went"
+import json, sys
+title = sum(1 for l in open(sys.argv[1]) if json.loads(l)["scene"] == "title")
+rec = [l.split() for l in open(sys.argv[2])]
+# Steps count from each scene's start: the title was still up for the later tap on its button.
+start_tap = [e for e in rec if e[1] == "down" and abs(float(e[3]) - 167) < 1][0]
+let_go = [e for e in rec if e[1] == "move"][0]
+assert int(start_tap[0]) > int(let_go[0]) and title > int(start_tap[0]), (title, start_tap, let_go)
+PY
+grep -q '"scene":"game"' "$work/trace" || fail "the start button did not open the game"
+cmp -s "$work/saved" "$work/data/save.txt" || fail "the save changed: $(cat "$work/data/save.txt")"
+ls "$work/data" | grep -qE 'tmp|damaged' && fail "left over: $(ls "$work/data")"
+# The next start plays on from the save.
+"$exe" --headless --scene game --steps 1 --trace "$work/next" --data-dir "$work/data" ||
+  fail "the next start exited $?"
+grep -q '"money":77,"level_money":0,"level":2' "$work/next" || fail "the next start: $(cat "$work/next")"
+echo ok
