@@ -3,9 +3,10 @@
 // levels. Prints one line per figure: NAME value unit (target). Run by tools/bench.sh; a name
 // runs one group: headroom, crowd, sleeping, build or memory.
 // Timings are medians of repetitions, and every figure is a ratio of two measures taken in the
-// same run (simulated time over wall time, one cost over another), since the machine is shared.
+// same run (simulated time over CPU time, one cost over another), since the machine is shared.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,13 +38,23 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace tr;
 
 constexpr double kFixedStep = 0.02;
 
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+// Costs are the CPU time of this thread: the time the shared machine gives to other processes
+// in between does not count, as it would not on a player's phone.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+};
+
+double seconds_since(double t0) {
+  return Clock::now() - t0;
 }
 
 double median(std::vector<double> v) {
