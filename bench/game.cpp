@@ -320,7 +320,7 @@ void memory() {
   Game g(0);
   Autoplay bot(Autoplay::Strategy::collect);
   const Autoplay::Touch touch = touches(g.engine->input());
-  long first = 0, last = 0;
+  long first = 0, tenth = 0, last = 0;
   int levels = 0;
   bool was_end = false;
   long long tap_at = -1;
@@ -337,6 +337,7 @@ void memory() {
     if (end && !was_end) {
       ++levels;
       if (levels == 1) first = peak_rss_kb();
+      if (levels == 10) tenth = peak_rss_kb();
       last = peak_rss_kb();
       tap_at = step + 25;
     }
@@ -345,6 +346,10 @@ void memory() {
   require(levels == 100, "the bot did not finish 100 levels");
   line("memory_100_levels", static_cast<double>(last) / static_cast<double>(first),
        "of_first_level", "target <= 1.1");
+  // The first level is an authored one, smaller than the assembled ones after it: from the
+  // tenth on, the same kinds of level come and go, so growth there would be a leak.
+  line("memory_100_levels_vs_10", static_cast<double>(last) / static_cast<double>(tenth),
+       "of_tenth_level", "no leak: near 1");
   line("memory_peak", static_cast<double>(last) / 1024, "MiB", "absolute");
 }
 
