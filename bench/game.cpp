@@ -1,18 +1,27 @@
 // Whole-game benchmarks, headless: real-time headroom of full levels played by the bot, a crowd
 // stress scene, the cost of sleeping stickmen, an assembled level's build and memory over many
-// levels. Prints one line per figure: NAME value unit (target). Run by tools/bench.sh.
-#include <sys/resource.h>
+// levels. Prints one line per figure: NAME value unit (target). Run by tools/bench.sh; a name
+// runs one group: headroom, crowd, sleeping, build or memory.
+// Timings are medians of repetitions, and every figure is a ratio of two measures taken in the
+// same run (simulated time over CPU time, one cost over another), since the machine is shared.
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "common/game_components.h"
+#include "common/spinmode.h"
 #include "common/tags.h"
+#include "crowd/money.h"
 #include "crowd/stickman.h"
 #include "flow/GameManager.h"
 #include "platform/app/engine.h"
@@ -24,15 +33,28 @@
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
 #include "play/trace.h"
+#include "runner/hair.h"
 #include "runner/player.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace tr;
 
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+constexpr double kFixedStep = 0.02;
+
+// Costs are the CPU time of this thread: the time the shared machine gives to other processes
+// in between does not count, as it would not on a player's phone.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+};
+
+double seconds_since(double t0) {
+  return Clock::now() - t0;
 }
 
 double median(std::vector<double> v) {
@@ -42,7 +64,9 @@ double median(std::vector<double> v) {
 
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+  return v.empty()
+             ? 0
+             : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
 long peak_rss_kb() {
@@ -57,6 +81,13 @@ void line(const char* name, double value, const char* unit, const char* target) 
   std::fflush(stdout);
 }
 
+// A fixture that is not what its figure says is a failed benchmark, not a figure.
+void require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "bench_game: the fixture is wrong: %s\n", what);
+  std::exit(1);
+}
+
 // A fresh engine with the game's content, the game scene loaded at `level`.
 struct Game {
   explicit Game(int level) {
@@ -66,34 +97,59 @@ struct Game {
     register_platform_components(engine->registry());
     register_game_components(engine->registry());
     const auto errors = engine->load_content();
-    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.to_string().c_str());
+    for (const auto& e : errors)
+      std::fprintf(stderr, "%s\n", e.to_string().c_str());
+    require(errors.empty(), "the content does not load");
     engine->store().set_int("IndLevel", level);
     engine->scenes().load_now("game");
   }
   Scene& scene() { return *engine->scenes().active(); }
   GameManager& gm() { return *scene().find_with_tag(tags::GM)->get_component<GameManager>(); }
+  player& runner() { return *gm().PL; }
   // One loop iteration as the headless application runs it.
   void step() {
     engine->input().dispatch();
     engine->run_fixed_step(scene());
     engine->run_frame(scene(), engine->time().fixed_delta_time, engine->time().fixed_delta_time);
   }
+  // Taps as the bot starts a level (down on one step, up on the next, until the level starts),
+  // then steps until the runner runs.
+  void start_running() {
+    for (int i = 0; i < 600 && runner().spinmode == Ready; ++i) {
+      if (i % 2 == 0)
+        engine->input().touch_down(Vec2(360, 400));
+      else
+        engine->input().touch_up();
+      step();
+    }
+    engine->input().touch_up();
+    for (int i = 0; i < 600 && runner().spinmode != Run; ++i)
+      step();
+    require(runner().spinmode == Run, "the runner never started running");
+  }
   std::unique_ptr<Engine> engine;
 };
 
-// Plays one level with the collect bot; returns the per-step costs in seconds.
+Autoplay::Touch touches(InputSystem& input) {
+  return [&input](ScriptEvent::Kind k, Vec2 p) {
+    if (k == ScriptEvent::down)
+      input.touch_down(p);
+    else if (k == ScriptEvent::move)
+      input.touch_move(p);
+    else if (k == ScriptEvent::up)
+      input.touch_up();
+  };
+}
+
+// Plays one level with the collect bot; returns the per-step costs (bot and step) in seconds.
 std::vector<double> play_level(int level) {
   Game g(level);
   Autoplay bot(Autoplay::Strategy::collect);
+  const Autoplay::Touch touch = touches(g.engine->input());
   std::vector<double> costs;
-  InputSystem& input = g.engine->input();
   for (long long step = 0; step < 20000; ++step) {
     const auto t0 = Clock::now();
-    bot.step(g.scene(), step, [&](ScriptEvent::Kind k, Vec2 p) {
-      if (k == ScriptEvent::down) input.touch_down(p);
-      else if (k == ScriptEvent::move) input.touch_move(p);
-      else if (k == ScriptEvent::up) input.touch_up();
-    });
+    bot.step(g.scene(), step, touch);
     g.step();
     costs.push_back(seconds_since(t0));
     const GameSnapshot s = take_snapshot(g.scene());
@@ -103,75 +159,143 @@ std::vector<double> play_level(int level) {
 }
 
 void headroom(const char* name, int level) {
-  const auto costs = play_level(level);
-  double total = 0;
-  for (double c : costs) total += c;
-  const double fixed = 0.02;
+  std::vector<double> times, p99s;
+  for (int r = 0; r < 3; ++r) {
+    const auto costs = play_level(level);
+    double total = 0;
+    for (double c : costs)
+      total += c;
+    times.push_back(static_cast<double>(costs.size()) * kFixedStep / total);
+    p99s.push_back(percentile(costs, 0.99) / kFixedStep);
+  }
   char label[96];
   std::snprintf(label, sizeof label, "headroom_%s", name);
-  line(label, (static_cast<double>(costs.size()) / total) * fixed, "x_real_time", "target >= 200");
+  line(label, median(times), "x_real_time", "target >= 200");
   std::snprintf(label, sizeof label, "p99_step_%s", name);
-  line(label, percentile(costs, 0.99) / fixed, "of_fixed_step", "target <= 0.05");
+  line(label, median(p99s), "of_fixed_step", "target <= 0.05");
 }
 
-void crowd_stress() {
+// The runner's hair made `count` segments long with copies of its last segment, as a longer
+// chain in the runner's template would be.
+void lengthen_hair(Game& g, size_t count) {
+  hair& h = *g.scene().find_with_tag(tags::RootHair)->get_component<hair>();
+  std::ifstream in(std::string(TRESSRUN_SOURCE_ASSETS) + "/templates/runner.json");
+  const nlohmann::json runner = nlohmann::json::parse(in);
+  nlohmann::json segment;
+  for (const auto& child : runner["children"])
+    if (child["name"] == "hair") segment = child["children"].back();
+  require(segment.is_object() && segment.value("tag", "") == tags::Hair,
+          "the runner's hair has no segment to copy");
+  g.engine->templates().add_text("bench/hair_segment", segment.dump());
+  const Template* t = g.engine->templates().find("bench/hair_segment");
+  while (h.hairbone.size() < count) {
+    GameObject* s = g.scene().instantiate(*t, &h.transform());
+    require(s && s->get_component<hairsigment>(), "a hair segment did not build");
+    h.hairbone.emplace_back(s->get_component<hairsigment>());
+  }
+  h.FixHair(1.6f);
+}
+
+// Sixty stickmen (ten rows of six across the road, 0.8 apart, rows 1.2 apart) knocked down at
+// once by the hair of a running runner with a 20-segment chain, their sixty coins and forty more
+// in flight to the counter; the 99th percentile of the next 150 steps' costs.
+double crowd_stress_once() {
   Game g(0);
   Scene& scene = g.scene();
-  g.step();
-  player& runner = *g.gm().PL;
+  g.start_running();
+  lengthen_hair(g, 20);
+  player& runner = g.runner();
   const Vec3 at = runner.transform().position();
   const Template* stick = g.engine->templates().find("crowd/stickman");
-  const Template* coin = g.engine->templates().find("crowd/coin");
-  GameObject* cam = scene.find_with_tag(tags::MainCamera);
   std::vector<stickman*> crowd;
   for (int i = 0; i < 60; ++i) {
     GameObject* s = scene.instantiate(*stick);
-    s->transform().set_position(at + Vec3(-2.4f + (i % 10) * 0.5f, 0, 4 + (i / 10) * 1.5f));
+    s->transform().set_position(at + Vec3(-2.0f + (i % 6) * 0.8f, 0, 4 + (i / 6) * 1.2f));
     crowd.push_back(s->get_component<stickman>());
   }
-  for (int i = 0; i < 100; ++i) {
+  g.step();  // they wake: near the runner
+  g.step();
+  // Forty coins released as a knocked stickman releases its own.
+  const Template* coin = g.engine->templates().find("crowd/coin");
+  GameObject* cam = scene.find_with_tag(tags::MainCamera);
+  for (int i = 0; i < 40; ++i) {
     GameObject* c = scene.instantiate(*coin);
-    c->transform().set_position(cam->transform().position() + Vec3((i % 10) * 0.3f - 1.5f, -3, 8));
+    c->transform().set_position(at + Vec3((i % 10) * 0.5f - 2.4f, 2, 4 + (i / 10) * 1.5f));
     c->transform().set_parent(&cam->transform(), true);
+    c->get_component<money>()->selftarget = c->transform().local_position() + Vec3(0, 2, 0);
   }
-  g.step();
-  g.step();
-  // Every stickman knocked down at once by the runner's own collider.
-  Collider* hitter = runner.game_object().get_component<Collider>();
-  for (stickman* s : crowd) s->on_trigger_enter(*hitter);
+  hair& h = *scene.find_with_tag(tags::RootHair)->get_component<hair>();
+  Collider& strand = *h.hairbone.back()->game_object().get_component<Collider>();
+  for (stickman* s : crowd)
+    s->on_trigger_enter(strand);
+  require(static_cast<int>(scene.find_all_with_tag(tags::Coin).size()) >= 100,
+          "fewer than 100 coins in flight");
+  require(h.hairbone.size() == 20, "the hair is not 20 segments long");
   std::vector<double> costs;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 150; ++i) {
     const auto t0 = Clock::now();
     g.step();
     costs.push_back(seconds_since(t0));
   }
-  line("crowd_stress_p99", percentile(costs, 0.99) / 0.02, "of_fixed_step", "target <= 0.15");
+  require(runner.spinmode == Run, "the runner stopped running during the stress");
+  return percentile(costs, 0.99) / kFixedStep;
 }
 
-double cost_per_step(int sleeping, int awake) {
-  Game g(0);
-  Scene& scene = g.scene();
-  const Template* stick = g.engine->templates().find("crowd/stickman");
-  for (int i = 0; i < sleeping; ++i)
-    scene.instantiate(*stick)->transform().set_position(Vec3((i % 5) - 2.0f, 0, 2000 + i * 0.5f));
-  for (int i = 0; i < awake; ++i)
-    scene.instantiate(*stick)->transform().set_position(Vec3(0, 0, 30 + i));
-  for (int i = 0; i < 20; ++i) g.step();
+void crowd_stress() {
   std::vector<double> runs;
-  for (int r = 0; r < 5; ++r) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < 100; ++i) g.step();
-    runs.push_back(seconds_since(t0) / 100);
+  for (int r = 0; r < 3; ++r)
+    runs.push_back(crowd_stress_once());
+  line("crowd_stress_p99", median(runs), "of_fixed_step", "target <= 0.15");
+}
+
+// The first level at its start (the runner waiting), with `sleeping` stickmen far down the road
+// and `awake` ones within the runner's reach.
+std::unique_ptr<Game> crowd_game(int sleeping, int awake, int* woke = nullptr) {
+  auto g = std::make_unique<Game>(0);
+  Scene& scene = g->scene();
+  const Template* stick = g->engine->templates().find("crowd/stickman");
+  const Vec3 at = g->runner().transform().position();
+  for (int i = 0; i < sleeping; ++i)
+    scene.instantiate(*stick)->transform().set_position(
+        at + Vec3((i % 5) - 2.0f, 0, 2000 + static_cast<float>(i) * 0.5f));
+  std::vector<stickman*> near;
+  for (int i = 0; i < awake; ++i) {
+    GameObject* s = scene.instantiate(*stick);
+    s->transform().set_position(
+        at + Vec3(-2.25f + (i % 10) * 0.5f, 0, 20 + static_cast<float>(i / 10) * 4));
+    near.push_back(s->get_component<stickman>());
   }
-  return median(runs);
+  for (int i = 0; i < 20; ++i)
+    g->step();
+  if (woke)
+    *woke = static_cast<int>(std::count_if(near.begin(), near.end(), [](const stickman* s) {
+      return s->model && s->model->active_self();
+    }));
+  return g;
 }
 
 void sleeping_crowd() {
-  const double empty = cost_per_step(0, 0);
-  const double sleeping = cost_per_step(10000, 0);
-  const double awake = cost_per_step(0, 1);
-  const double per_sleeping = std::max(0.0, sleeping - empty) / 10000;
-  const double per_awake = std::max(1e-12, awake - empty);
+  constexpr int kSleeping = 10000, kAwake = 100;
+  auto empty = crowd_game(0, 0);
+  auto sleeping = crowd_game(kSleeping, 0);
+  int woke = 0;
+  auto awake = crowd_game(0, kAwake, &woke);
+  require(woke == kAwake, "not every near stickman woke");
+  // The three in turn, so a change in the machine's speed touches all of them alike.
+  std::vector<double> e, s, a;
+  auto cost = [](Game& g) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 50; ++i)
+      g.step();
+    return seconds_since(t0) / 50;
+  };
+  for (int r = 0; r < 9; ++r) {
+    e.push_back(cost(*empty));
+    s.push_back(cost(*sleeping));
+    a.push_back(cost(*awake));
+  }
+  const double per_sleeping = std::max(0.0, median(s) - median(e)) / kSleeping;
+  const double per_awake = std::max(1e-12, median(a) - median(e)) / kAwake;
   line("sleeping_crowd_ratio", per_sleeping / per_awake, "of_awake", "target <= 0.01");
   line("sleeping_stickman_cost", per_sleeping * 1e9, "ns_per_step", "added cost of one");
 }
@@ -195,17 +319,12 @@ void level_build() {
 void memory() {
   Game g(0);
   Autoplay bot(Autoplay::Strategy::collect);
-  InputSystem& input = g.engine->input();
-  long first = 0, last = 0;
+  const Autoplay::Touch touch = touches(g.engine->input());
+  long first = 0, tenth = 0, last = 0;
   int levels = 0;
   bool was_end = false;
   long long tap_at = -1;
   for (long long step = 0; levels < 100 && step < 4000000; ++step) {
-    auto touch = [&](ScriptEvent::Kind k, Vec2 p) {
-      if (k == ScriptEvent::down) input.touch_down(p);
-      else if (k == ScriptEvent::move) input.touch_move(p);
-      else if (k == ScriptEvent::up) input.touch_up();
-    };
     if (tap_at >= 0 && step >= tap_at) {
       tap_at = -1;
       g.gm().createlevel();  // what the next or retry button calls
@@ -218,12 +337,19 @@ void memory() {
     if (end && !was_end) {
       ++levels;
       if (levels == 1) first = peak_rss_kb();
+      if (levels == 10) tenth = peak_rss_kb();
       last = peak_rss_kb();
       tap_at = step + 25;
     }
     was_end = end;
   }
-  line("memory_100_levels", first ? static_cast<double>(last) / first : 0, "of_first_level", "target <= 1.1");
+  require(levels == 100, "the bot did not finish 100 levels");
+  line("memory_100_levels", static_cast<double>(last) / static_cast<double>(first),
+       "of_first_level", "target <= 1.1");
+  // The first level is an authored one, smaller than the assembled ones after it: from the
+  // tenth on, the same kinds of level come and go, so growth there would be a leak.
+  line("memory_100_levels_vs_10", static_cast<double>(last) / static_cast<double>(tenth),
+       "of_tenth_level", "no leak: near 1");
   line("memory_peak", static_cast<double>(last) / 1024, "MiB", "absolute");
 }
 
@@ -233,7 +359,8 @@ int main(int argc, char** argv) {
   tr::set_log_sink([](tr::LogLevel, std::string_view) {});
   const std::string only = argc > 1 ? argv[1] : "";
   const std::vector<std::pair<const char*, std::function<void()>>> benches = {
-      {"headroom", [] {
+      {"headroom",
+       [] {
          headroom("authored", 0);
          headroom("assembled", 12);
        }},
@@ -242,7 +369,15 @@ int main(int argc, char** argv) {
       {"build", level_build},
       {"memory", memory},
   };
+  bool ran = false;
   for (const auto& [name, run] : benches)
-    if (only.empty() || only == name) run();
+    if (only.empty() || only == name) {
+      run();
+      ran = true;
+    }
+  if (!ran) {
+    std::fprintf(stderr, "bench_game: no benchmark named \"%s\"\n", only.c_str());
+    return 2;
+  }
   return 0;
 }

@@ -21,6 +21,8 @@ class player;
 
 class stickman : public Component {
  public:
+  // First: the one field a sleeping stickman reads each step, in the cache line it is called by.
+  Ref<player> PL;  // found at start through the tag "Player"
   Ref<Animator> anim;
   Ref<Rigidbody> hips;
   std::vector<Ref<Rigidbody>> rbs;   // gathered at activation
@@ -33,7 +35,6 @@ class stickman : public Component {
   Ref<GameObject> model;
   Ref<Transform> stickmanm;
   TemplateRef particle;
-  Ref<player> PL;  // found at start through the tag "Player"
   TemplateRef Coin;
   bool stand = true;
   int timetorun = 0;

@@ -37,6 +37,9 @@ void erase_entry(std::vector<std::unique_ptr<T>>& list, T* e) {
 
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s), settings(s.engine().physics()) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);
+  // New pairs are found once per step, the moved boxes against the trees in one pass, rather
+  // than each moved box on its own as it moves: a falling crowd moves hundreds of boxes a step.
+  broadphase.m_deferedcollide = true;
   world.setGravity(to_bt(settings.gravity));
   // Static colliders update their boxes themselves when they move; the rest are active.
   world.setForceUpdateAllAabbs(false);

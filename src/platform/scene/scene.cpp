@@ -228,7 +228,13 @@ void Scene::walk(Component::Hook hook, std::vector<Component*>& list, F&& call) 
   rebuild_lists();
   walking_ = true;
   // The list is not rebuilt while it is walked; objects made now join at the next phase.
+  // Components and their objects lie all over the heap: each is asked for a few calls ahead
+  // (the component first, its object once the component is in), so a long list of sleepers
+  // costs a stride, not a wait on memory, per entry.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < list.size(); ++i) {
+    if (i + 2 * kAhead < list.size()) __builtin_prefetch(list[i + 2 * kAhead]);
+    if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]->owner_);
     Component* c = list[i];
     if (!c->live_ || c->owner_->marked_for_removal_ || !c->wants(hook)) continue;
     ensure_started(*c);

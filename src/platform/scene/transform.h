@@ -80,15 +80,17 @@ class Transform {
   void invalidate() const;
   void refresh_world() const;
 
+  // What a root object's position() reads comes first, next to its object's own flags: a
+  // step over many sleeping objects touches one cache line of each.
   GameObject& owner_;
-  mutable Mat4 world_{1};
-  mutable Rotation world_rotation_;
+  Transform* parent_ = nullptr;
+  Vec3 local_position_{0};
   mutable bool world_dirty_ = true;
   mutable std::uint64_t version_ = 0;  // counts the times the world matrix went stale
-  Vec3 local_position_{0};
   Rotation local_rotation_;
   Vec3 local_scale_{1};
-  Transform* parent_ = nullptr;
+  mutable Rotation world_rotation_;
+  mutable Mat4 world_{1};
   std::vector<Transform*> children_;
 };
 

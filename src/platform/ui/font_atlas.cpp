@@ -3,9 +3,12 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -28,6 +31,29 @@ struct Baked {
   std::vector<std::uint8_t> bitmap;
   int x = 0, y = 0;
 };
+
+// Runs bake(0) ... bake(count - 1). A distance field is slow to compute (a third of the game's
+// start-up with one thread), and each glyph's is its own, so they are shared out among threads
+// where there are any; the atlas comes out the same either way.
+void bake_all(size_t count, const std::function<void(size_t)>& bake) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  for (size_t i = 0; i < count; ++i)
+    bake(i);
+#else
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < count; i = next++)
+      bake(i);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t)
+    helpers.emplace_back(work);
+  work();
+  for (std::thread& h : helpers)
+    h.join();
+#endif
+}
 
 bool read_file(const std::filesystem::path& path, std::vector<unsigned char>& out) {
   std::ifstream in(path, std::ios::binary);
@@ -70,7 +96,7 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& ttf, std
   }
 
   std::vector<Baked> baked(codepoints.size());
-  for (size_t i = 0; i < codepoints.size(); ++i) {
+  auto bake = [&](size_t i) {
     Baked& b = baked[i];
     const int cp = static_cast<int>(codepoints[i]);
     b.info.codepoint = codepoints[i];
@@ -81,12 +107,13 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& ttf, std
     unsigned char* sdf =
         stbtt_GetCodepointSDF(&font, scale, cp, kPadding, kOnEdge,
                               static_cast<float>(kOnEdge) / kPadding, &b.w, &b.h, &xoff, &yoff);
-    if (!sdf) continue;  // blank glyphs (space) only advance
+    if (!sdf) return;  // blank glyphs (space) only advance
     b.bitmap.assign(sdf, sdf + b.w * b.h);
     stbtt_FreeSDF(sdf, nullptr);
     b.info.box_min = Vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + b.h)));
     b.info.box_max = Vec2(static_cast<float>(xoff + b.w), static_cast<float>(-yoff));
-  }
+  };
+  bake_all(baked.size(), bake);
 
   // Shelf packing, tallest first, one empty texel between glyphs so filtering never bleeds.
   std::vector<Baked*> order;

@@ -1,6 +1,8 @@
 // Tag lookup, placement under parents and re-parenting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/expect_vec.h"
 
 #include "platform/scene/spinner.h"
@@ -39,6 +41,36 @@ TEST(Hierarchy, ChildPlacementIsRelativeToTheParent) {
   child.transform().set_position(Vec3(10, 4, 0));
   EXPECT_VEC3_NEAR(child.transform().local_position(), Vec3(0, 2, 0));
   EXPECT_VEC3_NEAR(child.transform().forward(), Vec3(1, 0, 0));
+}
+
+TEST(Hierarchy, VersionChangesWithEveryChangeOfTheWorldPlacementAndNotWithReads) {
+  // Systems keep copies of world placements and look again only when the version moved, so a
+  // change that leaves it alone would go unseen: through an ancestor, a re-parent, twice in a
+  // row without a read in between.
+  test::TestEngine t;
+  Scene scene(t.engine);
+  GameObject& root = scene.create_object("root");
+  GameObject& mid = scene.create_object("mid", &root.transform());
+  GameObject& leaf = scene.create_object("leaf", &mid.transform());
+  GameObject& other = scene.create_object("other");
+  Transform& l = leaf.transform();
+  auto changes = [&](const std::function<void()>& act) {
+    (void)l.local_to_world();  // a system looks
+    const auto before = l.version();
+    act();
+    return l.version() != before;
+  };
+  EXPECT_FALSE(
+      changes([&] { (void)l.position(), (void)l.rotation(), (void)root.transform().up(); }));
+  EXPECT_TRUE(changes([&] { l.set_local_position(Vec3(1, 0, 0)); }));
+  EXPECT_TRUE(changes([&] { root.transform().set_position(Vec3(0, 2, 0)); }));
+  EXPECT_TRUE(changes([&] { mid.transform().set_local_scale(Vec3(2)); }));
+  EXPECT_TRUE(changes([&] {
+    mid.transform().set_local_rotation(Rotation::euler(0, 90, 0));
+    root.transform().set_position(Vec3(0, 3, 0));  // again, the leaf still stale
+  }));
+  EXPECT_TRUE(changes([&] { l.set_parent(&other.transform(), false); }));
+  EXPECT_FALSE(changes([&] { mid.transform().set_position(Vec3(5, 5, 5)); }));  // no longer its own
 }
 
 TEST(Hierarchy, ReparentKeepsWorldPlacementOrLocalAsAsked) {
