@@ -111,8 +111,11 @@ int main(int argc, char** argv) {
   hooks.connect_pointer = [&](tr::RunHooks::Pointer pointer) {
     window.on_pointer = [pointer](tr::PointerKind kind, tr::Vec2 p) { pointer(kind, p); };
   };
-  // Minimised or unfocused, the game pauses (and a finger held down is let go).
-  window.on_visibility = [&](bool shown) { engine.social().notify_visibility(shown); };
+  // Minimised or unfocused, the game and its sound pause (and a finger held down is let go).
+  window.on_visibility = [&](bool shown) {
+    engine.social().notify_visibility(shown);
+    audio.set_paused(!shown);
+  };
   const bool screenshot = !opt.screenshot.empty();
   if (screenshot && opt.screenshot_step == 0) window.request_screenshot(opt.screenshot);
   hooks.after_step = [&](long long steps_run) {

@@ -1,11 +1,11 @@
 #include "app/FaceBookManager.h"
 
-#include <charconv>
 #include <map>
 
 #include "platform/app/engine.h"
 #include "platform/app/scene_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/scene/ref.h"
 
 namespace tr {
@@ -50,9 +50,7 @@ void FaceBookManager::Log(float lvl, std::uint64_t score) {
 }
 
 std::string FaceBookManager::float_text(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return shortest_text(value);
 }
 
 }  // namespace tr

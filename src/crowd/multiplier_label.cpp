@@ -1,8 +1,9 @@
 #include "crowd/multiplier_label.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/core/number_text.h"
 
 namespace tr {
 
@@ -29,10 +30,7 @@ std::string multiplier_label(float value) {
   if (std::isinf(value)) return value > 0 ? "\u221e" : "-\u221e";
 
   // "d.dddddde+XX": the float to seven significant digits, independent of any locale.
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                 std::chars_format::scientific, kSignificantDigits - 1);
-  const std::string text(buf, res.ptr);
+  const std::string text = scientific_text(std::fabs(value), kSignificantDigits - 1);
   const size_t e = text.find('e');
   std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
   const int before_point = std::atoi(text.c_str() + e + 1) + 1;  // digits left of the point

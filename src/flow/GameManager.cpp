@@ -1,6 +1,5 @@
 #include "flow/GameManager.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -26,9 +26,8 @@ namespace {
 
 // Shortest text that reads back as the same float: 1.6 shows as "1.6", 2 as "2".
 std::string float_text(float value) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  const std::string text = shortest_text(value);
+  return text.empty() ? std::string("0") : text;
 }
 
 void set_active(const Ref<GameObject>& object, bool active) {

@@ -1,5 +1,6 @@
 #include "play/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/spinmode.h"
@@ -9,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "runner/hair.h"
 #include "runner/player.h"
 
 namespace tr {
@@ -17,8 +19,17 @@ namespace {
 
 // The screen row the bot's finger works on: low on the screen, as a thumb would.
 constexpr float kFingerRow = 400;
+// How far beyond the front of the hair the bot looks.
 constexpr float kLookAhead = 28;
 constexpr int kRescanSteps = 15;
+// Half the width of road a cutter spoils for the hair (its blades plus a segment and a margin).
+constexpr float kCutterReach = 1.3f;
+constexpr float kPickupReach = 0.9f;
+// Trimmers turn at this x; the bot expects them to.
+constexpr float kTrimmerTurn = 2.66f;
+// A dryer bends the hair only inside its volume, this deep along the road; the segments beyond
+// keep the bend.
+constexpr float kDryerDepth = 2.4f;
 
 struct Interest {
   const char* kind;
@@ -26,13 +37,22 @@ struct Interest {
   float reckless;  // weight for the reckless strategy
 };
 constexpr Interest kInterests[] = {
-    {"scissors", -6, 6}, {"trimmer", -6, 6},    {"dryer", -2, 0},
+    {"scissors", -6, 6}, {"trimmer", -6, 6},    {"dryer", 0, 0},
     {"balzam", 4, -1},   {"stickman", 1.5f, 0},
 };
 
 Camera* main_camera(Scene& scene) {
   GameObject* g = scene.find_with_tag(tags::MainCamera);
   return g ? g->get_component<Camera>() : nullptr;
+}
+
+// Where a trimmer seen at x, moving by v per step, will be after `steps`, turning at the edges.
+float trimmer_x_after(float x, float v, float steps) {
+  if (v == 0 || steps <= 0) return x;
+  const float span = 2 * kTrimmerTurn;
+  float t = std::fmod(x + kTrimmerTurn + v * steps, 2 * span);
+  if (t < 0) t += 2 * span;
+  return (t <= span ? t : 2 * span - t) - kTrimmerTurn;
 }
 
 }  // namespace
@@ -45,6 +65,8 @@ std::unique_ptr<Autoplay> Autoplay::make(const std::string& name) {
 }
 
 void Autoplay::scan(Scene& scene) {
+  // Keep what was seen of things already known (a trimmer's motion), drop what has gone.
+  std::vector<Thing> old = std::move(things_);
   things_.clear();
   const ComponentRegistry& registry = scene.engine().registry();
   std::vector<Transform*> stack(scene.roots().begin(), scene.roots().end());
@@ -59,29 +81,116 @@ void Autoplay::scan(Scene& scene) {
       for (const Interest& i : kInterests) {
         if (kind->name != i.kind) continue;
         const float w = strategy_ == Strategy::collect ? i.collect : i.reckless;
-        if (w != 0) things_.push_back({Ref<GameObject>(&g), w});
+        const std::string_view n = i.kind;
+        const Kind k = n == "scissors"  ? Kind::cutter
+                       : n == "trimmer" ? Kind::trimmer
+                       : n == "dryer"   ? Kind::dryer
+                       : n == "balzam"  ? Kind::balm
+                                        : Kind::stickman;
+        if (w == 0 && k != Kind::dryer) continue;
+        Thing th{Ref<GameObject>(&g), k, w};
+        for (const Thing& o : old)
+          if (o.object.get() == &g) th = o;
+        things_.push_back(th);
       }
     }
     stack.insert(stack.end(), t->children().begin(), t->children().end());
   }
 }
 
-float Autoplay::choose_x(Scene& scene, const Vec3& runner) const {
-  (void)scene;
+void Autoplay::watch_motion() {
+  for (Thing& th : things_) {
+    if (!th.object || th.kind != Kind::trimmer) continue;
+    const Vec3 p = th.object->transform().position();
+    if (th.seen) th.speed_x = p.x - th.last.x;
+    th.last = p;
+    th.seen = true;
+  }
+}
+
+float Autoplay::HairView::x_at(float z, float fallback) const {
+  float best = 1e9f, x = fallback;
+  for (const Vec3& s : segments) {
+    const float d = std::abs(s.z - z);
+    if (d < best) {
+      best = d;
+      x = s.x;
+    }
+  }
+  return best < 2 * spacing + 0.5f ? x : fallback;
+}
+
+Autoplay::HairView Autoplay::look_at_hair(const player& runner) const {
+  HairView h;
+  const Vec3 body = runner.transform().position();
+  h.lo = h.hi = body.z;
+  const hair* chain = runner.roothair.get();
+  if (!chain) return h;
+  h.spacing = chain->length;
+  for (const auto& seg : chain->hairbone) {
+    if (!seg) continue;
+    const Vec3 p = seg->transform().position();
+    h.segments.push_back(p);
+    h.lo = std::min(h.lo, p.z);
+    h.hi = std::max(h.hi, p.z);
+  }
+  return h;
+}
+
+float Autoplay::wind_shift(float z, const HairView& hair) const {
+  // Hair that passes a dryer's volume comes out bent downwind, and stays bent beyond it.
+  const float reach = hair.hi - hair.lo;
+  float shift = 0;
+  for (const Thing& th : things_) {
+    if (!th.object || th.kind != Kind::dryer) continue;
+    const Transform& t = th.object->transform();
+    const float dz = z - t.position().z;
+    if (dz <= 0 || dz > reach + kDryerDepth) continue;
+    shift += t.right().x * std::min(kDryerDepth, reach) * 0.8f;
+  }
+  return shift;
+}
+
+float Autoplay::choose_x(const Vec3& runner, const HairView& hair) const {
+  const float pace = 0.25f;
   // Score a handful of lanes by what lies ahead in each; nearer things count more.
   float best_x = runner.x, best = -1e9f;
   for (int lane = 0; lane <= 8; ++lane) {
     const float x = -2.2f + lane * 0.55f;
     float score = -0.15f * std::abs(x - runner.x);  // prefer small moves
     for (const Thing& th : things_) {
-      if (!th.object) continue;
+      if (!th.object || th.kind == Kind::dryer) continue;
       const Vec3 p = th.object->transform().position();
-      const float ahead = p.z - runner.z;
-      if (ahead < -1 || ahead > kLookAhead) continue;
-      const float near = 1.0f - ahead / (kLookAhead + 1);
+      if (th.kind == Kind::cutter || th.kind == Kind::trimmer) {
+        if (p.z < hair.lo - 1) continue;  // passed
+        // Cutters meet the front of the hair first.
+        const float ahead = p.z - hair.hi;
+        if (ahead > kLookAhead) continue;
+        float cx = p.x;
+        if (th.kind == Kind::trimmer)
+          cx = trimmer_x_after(p.x, th.speed_x, std::max(0.0f, ahead) / pace);
+        if (ahead > 0) {
+          const float near = 1.0f - ahead / (kLookAhead + 1);
+          const float dx = std::abs(cx - wind_shift(p.z, hair) - x);
+          if (dx < kCutterReach) score += th.weight * near * (1.0f - dx / kCutterReach);
+          continue;
+        }
+        // The hair lies beside it already: moving sweeps the hair across everything between
+        // where it is now and where it will be.
+        const float now = hair.x_at(p.z, runner.x);
+        const float then = x + (now - runner.x);
+        const float lo = std::min(now, then), hi = std::max(now, then);
+        const float gap = std::max({lo - cx, cx - hi, 0.0f});
+        if (gap < kCutterReach) score += th.weight * (1.0f - gap / kCutterReach);
+        continue;
+      }
+      // Balm needs the body, stickmen fall to the hair or the body.
+      const float from = th.kind == Kind::balm ? runner.z : hair.hi;
+      const float ahead = p.z - from;
+      if (p.z < runner.z - 1 || ahead > kLookAhead) continue;
+      const float near = 1.0f - std::max(0.0f, ahead) / (kLookAhead + 1);
       const float dx = std::abs(p.x - x);
-      const float reach = th.weight < 0 ? 1.3f : 0.9f;
-      if (dx < reach) score += th.weight * near * (1.0f - dx / reach);
+      if (dx < kPickupReach) score += th.weight * near * (1.0f - dx / kPickupReach);
     }
     if (score > best) {
       best = score;
@@ -122,7 +231,9 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     return;
   }
   if (strategy_ == Strategy::straight || mode != Run) {
-    if (down_ && mode != Run && mode != IntroSpin) {
+    // Straight lifts its finger once the run has started and leaves the road to the runner;
+    // the others hold it through the intro spin and let go when the run is over.
+    if (down_ && (strategy_ == Strategy::straight || (mode != Run && mode != IntroSpin))) {
       touch(ScriptEvent::up, finger_);
       down_ = false;
     }
@@ -133,6 +244,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     scan(scene);
     next_scan_ = step + kRescanSteps;
   }
+  watch_motion();
   const Vec3 pos = runner->transform().position();
   if (last_mode_ != Run || !down_) {
     // A fresh press once running takes the steering anchor where the finger lands.
@@ -147,7 +259,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     last_mode_ = mode;
     return;
   }
-  const float target = choose_x(scene, pos);
+  const float target = choose_x(pos, look_at_hair(*runner));
   Vec2 p;
   if (screen_point_for(scene, anchor_ground_x_ + (target - anchor_runner_x_) / 1.25f, p) &&
       p != finger_) {

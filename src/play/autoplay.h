@@ -1,7 +1,9 @@
 // Autoplay: a bot that plays by touches through the same path as a finger, reading the scene
-// as a player sees it (where the hazards, balm and stickmen stand on the road ahead).
+// as a player sees it (where the hazards, balm and stickmen stand on the road ahead, where its
+// hair lies, how the trimmers move and which way the dryers blow). Called by the play session
+// before every fixed step.
 //   straight  one press to start, then no steering
-//   collect   steers for balm and stickmen and away from scissors, trimmers and dryers
+//   collect   steers for balm and stickmen and keeps its hair away from scissors and trimmers
 //   reckless  steers into the cutters
 #pragma once
 
@@ -18,6 +20,7 @@ namespace tr {
 
 class Scene;
 class GameObject;
+class player;
 
 class Autoplay {
  public:
@@ -28,15 +31,30 @@ class Autoplay {
   static std::unique_ptr<Autoplay> make(const std::string& name);
 
   void step(Scene& scene, long long step, const Touch& touch);
-  // The runner x the bot wants for the road ahead (exposed for tests).
-  float choose_x(Scene& scene, const Vec3& runner) const;
 
  private:
+  enum class Kind { cutter, trimmer, dryer, balm, stickman };
   struct Thing {
     Ref<GameObject> object;  // things go (balm picked up, cutters passed) between scans
-    float weight;  // > 0 seek, < 0 avoid
+    Kind kind;
+    float weight;       // > 0 seek, < 0 avoid
+    Vec3 last{0};       // where it was one step ago, for its speed
+    float speed_x = 0;  // sideways motion per step, as seen
+    bool seen = false;
   };
+  // Where the hair lies this step: its z range (with the runner's body) and its segments.
+  struct HairView {
+    float lo = 0, hi = 0;
+    float spacing = 0;
+    std::vector<Vec3> segments;
+    float x_at(float z, float fallback) const;
+  };
+
   void scan(Scene& scene);
+  void watch_motion();
+  HairView look_at_hair(const player& runner) const;
+  float choose_x(const Vec3& runner, const HairView& hair) const;
+  float wind_shift(float z, const HairView& hair) const;
   bool screen_point_for(Scene& scene, float ground_x, Vec2& out) const;
 
   Strategy strategy_;

@@ -1,6 +1,7 @@
 #include "play/run_game.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/command_line.h"
 #include "platform/app/application.h"
@@ -31,19 +32,23 @@ PlayOptions play_options(const CommandLine& o) {
 
 }  // namespace
 
-int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHooks hooks) {
-  InputSystem& input = engine.input();
-  // The UI hears the same touches as the game, when the input system applies them.
-  Vec2 last_touch{0};
-  input.touch_events.subscribe([&](const TouchEvent& e) {
+void route_touches_to_ui(Engine& engine) {
+  // A release carries no position: the UI hears it where the touch last was.
+  auto last_touch = std::make_shared<Vec2>(0);
+  engine.input().touch_events.subscribe([&engine, last_touch](const TouchEvent& e) {
     Scene* scene = engine.scenes().active();
-    if (e.kind != TouchEvent::up) last_touch = e.position;
+    if (e.kind != TouchEvent::up) *last_touch = e.position;
     if (!scene) return;
     const PointerKind kind = e.kind == TouchEvent::down   ? PointerKind::down
                              : e.kind == TouchEvent::move ? PointerKind::move
                                                           : PointerKind::up;
-    ui_pointer(*scene, kind, last_touch);
+    ui_pointer(*scene, kind, *last_touch);
   });
+}
+
+int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHooks hooks) {
+  InputSystem& input = engine.input();
+  route_touches_to_ui(engine);
 
   PlaySession session(
       engine, play_options(options),

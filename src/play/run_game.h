@@ -25,6 +25,10 @@ struct RunHooks {
   std::function<bool()> stop_after_frame;
 };
 
+// Lets the UI hear the touches the input system applies, the same ones the game hears, so a
+// tap reaches buttons by the path a finger takes. Once per engine, before its first frame.
+void route_touches_to_ui(Engine& engine);
+
 // Returns the process exit code.
 int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHooks hooks = {});
 

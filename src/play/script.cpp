@@ -1,8 +1,11 @@
 #include "play/script.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
+
+#include "platform/core/number_text.h"
 
 namespace tr {
 
@@ -16,9 +19,8 @@ std::vector<std::string> split(const std::string& line) {
   return words;
 }
 
-bool parse_float(const std::string& s, float& out) {
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
+bool parse_finite(const std::string& s, float& out) {
+  return parse_float(s, out) && std::isfinite(out);
 }
 
 }  // namespace
@@ -49,8 +51,8 @@ ScriptParseResult parse_script(const std::string& text) {
     const std::string& kind = words[1];
     if (kind == "down" || kind == "move") {
       e.kind = kind == "down" ? ScriptEvent::down : ScriptEvent::move;
-      if (words.size() != 4 || !parse_float(words[2], e.position.x) ||
-          !parse_float(words[3], e.position.y))
+      if (words.size() != 4 || !parse_finite(words[2], e.position.x) ||
+          !parse_finite(words[3], e.position.y))
         return fail("expected '" + kind + " X Y' with two numbers");
     } else if (kind == "up") {
       e.kind = ScriptEvent::up;

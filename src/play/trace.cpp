@@ -1,10 +1,10 @@
 #include "play/trace.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "common/tags.h"
 #include "flow/GameManager.h"
+#include "platform/core/number_text.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
 #include "runner/hair.h"
@@ -14,9 +14,8 @@ namespace tr {
 
 std::string float_json(float v) {
   if (!std::isfinite(v)) return "null";
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "null";
+  const std::string text = shortest_text(v);
+  return text.empty() ? "null" : text;
 }
 
 std::string json_string(const std::string& s) {

@@ -4,6 +4,8 @@
 // directly with real colliders, which needs no physics world.
 #pragma once
 
+#include "support/expect_vec.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -133,10 +135,3 @@ class CrowdScene {
 }  // namespace tr::test
 
 // Two vectors agree to float rounding.
-#define EXPECT_VEC3_NEAR(actual, expected)             \
-  do {                                                 \
-    const ::tr::Vec3 a_ = (actual), e_ = (expected);   \
-    EXPECT_NEAR(a_.x, e_.x, 1e-4f) << "x of " #actual; \
-    EXPECT_NEAR(a_.y, e_.y, 1e-4f) << "y of " #actual; \
-    EXPECT_NEAR(a_.z, e_.z, 1e-4f) << "z of " #actual; \
-  } while (0)

@@ -51,8 +51,7 @@ Color shade(float x, float y) {
       const float stripe = std::fmod(std::pow(depth, 0.5f) * 6.0f, 1.0f);
       if (std::abs(x - 0.5f) < 0.006f + 0.02f * depth && stripe < 0.5f)
         c = mix(c, {1, 1, 1, 0.95f});
-      if (std::abs(std::abs(x - 0.5f) - half) < 0.004f + 0.012f * depth)
-        c = mix(c, {1, 1, 1, 1});
+      if (std::abs(std::abs(x - 0.5f) - half) < 0.004f + 0.012f * depth) c = mix(c, {1, 1, 1, 1});
     }
   }
   // The runner: legs, body, head.

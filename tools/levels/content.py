@@ -11,7 +11,7 @@ mind when placing them:
 - a whirl line pulls the runner to its own x and spins it until a run line: whatever stands
   on that line in between is met.
 """
-from .course import dryer, trimmer, walker
+from .course import dryer, hedge, trimmer, trio, walker
 
 # Road sections for the assembled levels. Each keeps its first 6 and last 4 of road clear, so
 # that any two can follow each other.
@@ -34,12 +34,12 @@ SECTIONS = {
             ("stickman", 0, 55)],
     },
     "dryer_crosswind": {
-        "note": "Dryer crosswind: a dryer from each side pushes toward scissors on the lee side; balm lies upwind.",
+        "note": "Dryer crosswind: a dryer from each side pushes runner and hair toward scissors on the lee side; balm lies upwind.",
         "style": "desert",
         "objects": [
-            ("balm", -1.6, 7), dryer(-1, 24), ("scissors", 1.9, 19), ("scissors", 0.6, 23),
-            ("balm", -1.8, 22), dryer(1, 44), ("scissors", -1.9, 39), ("scissors", -0.6, 43),
-            ("balm", 1.8, 42), ("stickman", 0, 52), ("stickman", 1.0, 54)],
+            ("balm", -1.6, 7), ("stickman", 0.6, 12), dryer(-1, 26), ("balm", -1.8, 20),
+            ("scissors", 2.0, 32), ("scissors", 0.9, 34), dryer(1, 48), ("balm", 1.8, 42),
+            ("scissors", -2.0, 54), ("scissors", -0.9, 56)],
     },
     "balm_alley": {
         "note": "Balm alley: a breather with balm zigzagging between bystanders, and one scissors pair in the middle.",
@@ -85,12 +85,12 @@ SECTIONS = {
             ("stickman", 1.8, 50), ("stickman", -1.8, 52)],
     },
     "dryer_gate": {
-        "note": "Dryer gate: a dryer blows the runner toward a scissors wall with its gap upwind.",
+        "note": "Dryer gate: a dryer blows across a scissors wall; its gap lies downwind, balm waits in it.",
         "style": "garden",
         "objects": [
-            ("balm", 1.2, 7), dryer(1, 28), ("scissors", -2.0, 24), ("scissors", -0.6, 24),
-            ("balm", 1.8, 26), dryer(-1, 50), ("scissors", 2.0, 46), ("scissors", 0.6, 46),
-            ("balm", -1.8, 48), ("stickman", 0, 54)],
+            ("balm", 1.2, 7), dryer(1, 28), ("scissors", 2.0, 25), ("scissors", 0.6, 25),
+            ("balm", -1.8, 27), ("stickman", 0, 36), dryer(-1, 52), ("scissors", -2.0, 49),
+            ("scissors", -0.6, 49), ("balm", 1.8, 51)],
     },
     "curler_lane": {
         "note": "Curler lane: curler chutes drop rollers by the road; scissors zigzag past bystanders.",
@@ -121,7 +121,7 @@ LEVELS = [
              ("balm", 1.6, 48)]},
          {"style": "garden", "objects": [
              ("stickman", -1.5, 6), ("stickman", 1.5, 10), ("stickman", 0, 20), ("stickman", -0.7, 23),
-             ("stickman", 0.7, 23)]},
+             ("stickman", 0.7, 23), ("balm", -1.2, 34)]},
      ]},
     {"note": "Scissors: pairs to slalom through, then a first wall with one gap.",
      "run": [("balm", 1.2, 22)],
@@ -162,11 +162,11 @@ LEVELS = [
      "run": [("balm", 1.0, 22)],
      "parts": [
          {"style": "desert", "objects": [
-             dryer(-1, 20), ("balm", -1.6, 14), ("stickman", 0, 30), ("scissors", 2.0, 36),
-             ("scissors", 2.0, 42), ("balm", -1.0, 48)]},
+             dryer(-1, 20), ("balm", -1.6, 14), ("stickman", -0.4, 24), *trio(1.8, 32),
+             ("balm", -1.0, 48)]},
          {"style": "desert", "objects": [
-             dryer(1, 20), ("balm", 1.6, 14), ("stickman", 0, 28), ("scissors", -2.0, 34),
-             ("scissors", -2.0, 40), ("scissors", 0, 40), ("balm", 1.4, 50)]},
+             dryer(1, 20), ("balm", 1.6, 14), ("stickman", 1.0, 24), *trio(0, 30),
+             ("scissors", -2.0, 36), ("balm", 1.4, 50)]},
          {"style": "garden", "objects": [
              ("stickman", -1.0, 6), ("stickman", 1.0, 8), dryer(-1, 26), ("balm", -2.0, 20),
              ("scissors", 1.2, 32), ("scissors", 2.2, 38), ("balm", -0.6, 44), ("stickman", 0, 54)]},
@@ -181,8 +181,8 @@ LEVELS = [
      "run": [("balm", 0, 22)],
      "parts": [
          {"style": "village", "objects": [
-             walker(-2.0, 6, 0.03), walker(2.0, 10, -0.035), walker(0, 16, 0.04), ("scissors", 0, 28),
-             ("scissors", 0, 34), ("balm", -1.8, 36), walker(-1.0, 44, 0.05), walker(1.0, 48, -0.05)]},
+             walker(-2.0, 6, 0.03), walker(2.0, 10, -0.035), walker(0, 16, 0.04), *trio(0, 24),
+             ("balm", -1.8, 36), walker(-1.0, 44, 0.05), walker(1.0, 48, -0.05)]},
          {"style": "garden", "objects": [
              ("balm", 1.6, 6), walker(-2.2, 14, 0.04), walker(2.2, 16, -0.04), ("scissors", -1.3, 26),
              ("scissors", 1.3, 26), walker(0, 34, 0.03), ("balm", 0, 40), ("stickman", -1.6, 50),
@@ -199,13 +199,13 @@ LEVELS = [
              walker(-2.0, 4, 0.06), walker(0, 6, 0.06), walker(2.0, 8, -0.06), ("scissors", 0, 20),
              ("balm", 1.8, 26), ("stickman", 0, 36), ("stickman", -0.8, 38), ("stickman", 0.8, 38)]},
          {"style": "village", "objects": [
-             ("stickman", -1.8, 4), ("stickman", 1.8, 4)]},
+             ("stickman", -1.8, 4), ("stickman", 1.8, 4), ("balm", 1.6, 14)]},
      ]},
     {"note": "Whirl: a whirl line spins the runner down the road and afromen rush in; a run line gives the steering back.",
      "run": [("balm", -1.0, 22)],
      "parts": [
          {"style": "parade", "objects": [
-             ("scissors", 0, 6), ("balm", 1.6, 10), ("stickman", 1.2, 20), ("whirl", 0, 30),
+             *trio(0, 0), ("balm", 1.6, 10), ("stickman", 1.2, 20), ("whirl", 0, 30),
              ("balm", 0, 36), ("afroman", -1.8, 44), ("afroman", 1.8, 46), ("afroman", 0, 52)]},
          {"style": "parade", "objects": [
              ("afroman", -2.2, 4), ("afroman", 2.2, 8), ("balm", 0, 12), ("afroman", -1.0, 18),
@@ -262,7 +262,7 @@ LEVELS = [
              ("scissors", 2.0, 52), ("balm", -1.8, 56)]},
          {"piece": "scissors_gate", "objects": []},
      ]},
-    {"note": "Crosswinds and crowds: dryers, scissors and walking bystanders all at once.",
+    {"note": "Crosswinds and crowds: dryers, scissors and walking bystanders all at once, and the barber's clipper hedges at the end: bring plenty of hair.",
      "run": [("balm", -1.2, 22)],
      "parts": [
          {"piece": "dryer_crosswind", "objects": []},
@@ -276,9 +276,11 @@ LEVELS = [
              ("balm", 1.8, 28), walker(-1.0, 36, 0.05), walker(1.0, 38, -0.05), ("scissors", 0, 48)]},
          {"piece": "dryer_gate", "objects": []},
          {"style": "garden", "objects": [
-             ("balm", -1.6, 6), walker(-2.2, 14, 0.06), walker(2.2, 14, -0.06), ("scissors", 0, 24),
-             ("scissors", 0, 30), ("stickman", -1.6, 36), ("stickman", 1.6, 36), ("balm", 1.4, 46)]},
-         {"piece": "balm_alley", "objects": []},
+             ("balm", -1.6, 6), walker(-2.2, 14, 0.06), walker(2.2, 14, -0.06), *trio(0, 22),
+             ("stickman", -1.6, 36), ("stickman", 1.6, 36), ("balm", 1.4, 46)]},
+         {"style": "salon", "objects": [
+             ("stickman", -0.6, 4), ("stickman", 0.6, 5), ("balm", 1.6, 8), *hedge(16), ("stickman", -1.8, 26),
+             ("stickman", 1.8, 27), ("stickman", 0, 29), *hedge(40), ("stickman", 0, 52)]},
      ]},
     {"note": "The grand tour: every hazard of the road in one long run.",
      "run": [("balm", 1.0, 22)],

@@ -38,6 +38,18 @@ def dryer(side, z, amplitude=8):
             {"dryer": {"amplitude": amplitude}})
 
 
+def trio(x, z):
+    """Three scissors in one lane, 5 apart: whatever their snip, one of them cuts a hair that
+    runs through the lane (all scissors snip together, every 15 of road)."""
+    return [("scissors", x, z), ("scissors", x, z + 5), ("scissors", x, z + 10)]
+
+
+def hedge(z):
+    """A clipper hedge: four trimmers standing side by side across the whole road. No lane is
+    free; the edges cost least."""
+    return [trimmer(x, z, 0) for x in (-1.95, -0.65, 0.65, 1.95)]
+
+
 def node(kind, x, z, fields, name):
     n = {"instance": "@" + KINDS[kind], "name": name,
          "position": [scenery.r(x), 3 if kind == "chute" else 0, scenery.r(z)]}
@@ -62,8 +74,37 @@ def objects(items, dz=0.0):
     return out
 
 
+ON_ROAD = {"scissors", "trimmer", "balm", "stickman", "afroman", "whirl", "run"}
+
+
+def check_piece(where, items, clear=(0.0, 0.0), whole=True):
+    """Faults of one section or level part: what a level built from it in any order relies on.
+    `clear` is the stretch at each end that must stay empty."""
+    faults = []
+    kinds = [o[0] for o in items]
+    if "balm" not in kinds:
+        faults.append("has no balm: every piece needs some, the level shares 1.6 out among all of it")
+    whirling = False
+    for kind, x, z, *_ in sorted(items, key=lambda o: o[2]):
+        if kind in ON_ROAD and abs(x) > 2.5:
+            faults.append(f"{kind} at x {x} is off the road (|x| <= 2.5)")
+        if kind.startswith("dryer") and abs(abs(x) - 3.8) > 0.5:
+            faults.append(f"{kind} at x {x}: dryers stand at the edges, x about -3.8 or 3.8")
+        if not clear[0] <= z <= SPACING - clear[1]:
+            faults.append(f"{kind} at z {z} is outside {clear[0]}..{SPACING - clear[1]:.1f}")
+        if kind == "whirl":
+            whirling = True
+        elif kind == "run":
+            whirling = False
+    if whirling and whole:
+        faults.append("a whirl line without a run line after it: the piece must hand back the steering")
+    if faults:
+        raise ValueError(f"{where}: " + "; ".join(faults))
+
+
 def section_template(name, section):
     """A road section for the assembled levels: its plain piece and its objects."""
+    check_piece(f"section {name}", section["objects"], clear=(4.0, 4.0))
     return {"//": section["note"], "name": name,
             "children": [{"instance": f"@road/plain_{section['style']}", "name": "road"}]
             + objects(section["objects"])}
@@ -80,9 +121,14 @@ def level_template(number, lv):
         if k:
             z += SPACING
         piece = part.get("piece") or f"plain_{part['style']}"
+        if "piece" not in part:
+            check_piece(f"level {number} part {k + 1}", part.get("objects", []), whole=False)
         children.append({"instance": "@road/" + piece, "name": f"part{k}", "position": [0, 0, round(z, 5)]})
         placed += [(o[0], o[1], o[2] + z - START) + tuple(o[3:]) for o in part.get("objects", [])]
     placed += [(o[0], o[1], o[2]) + tuple(o[3:]) for o in lv.get("run", [])]
+    lines = [o[0] for o in sorted(placed, key=lambda o: o[2]) if o[0] in ("whirl", "run")]
+    if lines and lines[-1] == "whirl":
+        raise ValueError(f"level {number}: a whirl line without a run line after it")
     children.append({"instance": "@road/finish_piece", "name": "finish", "position": [0, 0, round(z + FINISH, 5)]})
     length = z + FINISH - START
     return {"//": f"Level {number}: {lv['note']} Course length {length:.0f}.", "name": f"level{number:02d}",

@@ -42,24 +42,30 @@ void Application::frame(float real_seconds) {
   engine_.scenes().apply_pending();
 }
 
+bool Application::run_once() {
+  if (!backend_.poll(engine_)) return false;
+  if (engine_.services().quit_requested()) return false;
+  const double now = backend_.seconds();
+  if (last_seconds_ < 0) last_seconds_ = now;
+  // A frame longer than a quarter second (a stall, a debugger) counts as a quarter second.
+  const float dt = static_cast<float>(std::clamp(now - last_seconds_, 0.0, 0.25));
+  last_seconds_ = now;
+  frame(dt);
+  if (should_stop && should_stop()) return false;
+  if (Scene* scene = engine_.scenes().active()) backend_.render(engine_, *scene);
+  return true;
+}
+
 void Application::run() {
-  double last = backend_.seconds();
-  while (true) {
-    if (!backend_.poll(engine_)) break;
-    if (engine_.services().quit_requested()) break;
-    const double now = backend_.seconds();
-    // A frame longer than a quarter second (a stall, a debugger) counts as a quarter second.
-    const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
-    last = now;
-    frame(dt);
-    if (should_stop && should_stop()) break;
-    if (Scene* scene = engine_.scenes().active()) backend_.render(engine_, *scene);
-    const int fps = engine_.services().target_frame_rate();
+  last_seconds_ = backend_.seconds();
+  while (run_once()) {
     if (backend_.headless()) continue;
+    const double start = last_seconds_;
+    const int fps = engine_.services().target_frame_rate();
     if (lockstep_)
-      backend_.sleep_until(now + engine_.time().fixed_delta_time);
+      backend_.sleep_until(start + engine_.time().fixed_delta_time);
     else if (fps > 0)
-      backend_.sleep_until(now + 1.0 / fps);
+      backend_.sleep_until(start + 1.0 / fps);
   }
 }
 

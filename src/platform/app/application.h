@@ -25,6 +25,9 @@ class Application {
 
   // Runs until the window is closed, quit is asked for, or should_stop says so.
   void run();
+  // One pass of run()'s loop without its wait, for hosts that pace frames themselves (the
+  // browser's animation frames): poll, frame, render. False once the loop would have ended.
+  bool run_once();
   // One frame of `real_seconds` (used by run(), and by tests).
   void frame(float real_seconds);
 
@@ -41,6 +44,7 @@ class Application {
   long long scene_step_ = 0;
   bool lockstep_ = false;
   Scene* stepped_scene_ = nullptr;
+  double last_seconds_ = -1;  // the backend's clock at the last run_once; -1 before the first
 };
 
 }  // namespace tr

@@ -56,6 +56,8 @@ void fsync_dir(const fs::path& dir) {
 
 KeyValueStore::KeyValueStore(fs::path file) : file_(std::move(file)) {}
 
+KeyValueStore::KeyValueStore(StoreMedium medium) : medium_(std::move(medium)) {}
+
 std::optional<std::map<std::string, int>> KeyValueStore::parse(const std::string& text,
                                                                std::string* error) {
   std::map<std::string, int> values;
@@ -113,6 +115,19 @@ int KeyValueStore::get_int(const std::string& key, int fallback) const {
 void KeyValueStore::load() {
   values_.clear();
   set_aside_.reset();
+  if (medium_) {
+    const std::optional<std::string> text = medium_->read();
+    if (!text) return;
+    std::string why;
+    if (auto parsed = parse(*text, &why)) {
+      values_ = std::move(*parsed);
+      return;
+    }
+    medium_->set_aside(*text);
+    log_warning("save in " + medium_->name + " is damaged (" + why +
+                "); it was set aside and the defaults apply");
+    return;
+  }
   if (file_.empty()) return;
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;
@@ -140,6 +155,11 @@ void KeyValueStore::load() {
 }
 
 bool KeyValueStore::save() {
+  if (medium_) {
+    if (medium_->write(format(values_))) return true;
+    log_warning("cannot save in " + medium_->name);
+    return false;
+  }
   if (file_.empty()) return true;
   std::error_code ec;
   const fs::path dir = file_.parent_path();

@@ -1,9 +1,9 @@
 #include "platform/input/interaction.h"
 
 #include <cctype>
-#include <charconv>
 #include <vector>
 
+#include "platform/core/number_text.h"
 #include "platform/input/names.h"
 
 namespace tr {
@@ -19,10 +19,7 @@ std::string_view trim(std::string_view s) {
 }
 
 bool parse_number(std::string_view text, double& out) {
-  text = trim(text);
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return parse_double(trim(text), out);
 }
 
 std::vector<std::string_view> split(std::string_view s, char sep) {

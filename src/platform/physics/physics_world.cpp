@@ -122,7 +122,8 @@ void PhysicsWorld::Impl::remove_body(Rigidbody& rb) {
   for (JointEntry* j : std::vector<JointEntry*>(b->joints))
     drop_constraint(*j);
   if (b->in_world) {
-    wake_around(*b->body);
+    // Bodies resting on it must not hang in the air; without solid parts it holds up nothing.
+    if (!b->solids.empty()) wake_around(*b->body);
     world.removeRigidBody(b->body.get());
     b->in_world = false;
   }
@@ -161,6 +162,7 @@ void PhysicsWorld::Impl::step(float dt) {
   apply_pushes(dt);
   // One step of exactly dt: no accumulator and no interpolation, so runs repeat bit for bit.
   world.stepSimulation(dt, 0, dt);
+  ++dispatcher.step;
   write_back();
   aabbs_stale = true;
   update_triggers();

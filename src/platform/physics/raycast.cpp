@@ -27,7 +27,13 @@ class NearestHit final : public btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!object->hasContactResponse()) return false;
-    if (object->getUserIndex() == kBodyObject) return true;  // parts are tested one by one
+    if (object->getUserIndex() == kBodyObject) {
+      // Its parts are told apart below; a body with none on the mask's layers is no hit at all.
+      const auto* b = static_cast<const BodyEntry*>(object->getUserPointer());
+      for (const ColliderEntry* part : b->solids)
+        if (mask_.contains(part->collider->game_object().layer())) return true;
+      return false;
+    }
     return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_.bits) != 0;
   }
 

@@ -67,6 +67,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
     e->shape = make_shape(e->kind, e->fields, e->scale);
     const Mat4 cm = own ? m : ct.local_to_world();
     e->relative = own ? Mat4(1) : placement_below(ct, t);
+    e->seen = ct.version();
     const Vec3 center(cm * Vec4(e->fields.center, 1));
     const Part part{e, to_body * (center - origin),
                     own ? glm::quat(1, 0, 0, 0) : to_body * ct.rotation().quat(),
@@ -136,6 +137,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   b.kinematic = rb.is_kinematic();
   body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                       btCollisionObject::CF_STATIC_OBJECT));
+  b.resting = false;  // the sync after the rebuild lets it rest again
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -170,6 +172,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   b.in_world = true;
   b.shape_dirty = false;
   b.world = m;
+  b.seen = t.version();
   b.written = pose;
   order_dirty = true;
   joints_dirty = true;

@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -56,6 +57,9 @@ enum class ShapeKind : std::uint8_t { box, sphere, capsule };
 std::unique_ptr<btCollisionShape> make_shape(ShapeKind kind, const ShapeFields& f,
                                              const Vec3& scale);
 float volume(ShapeKind kind, const ShapeFields& f, const Vec3& scale);
+// Gives `shape`, made by make_shape with the same kind and fields, the size it would have at
+// `scale`, in place, so whatever holds the shape keeps holding it.
+void resize_shape(ShapeKind kind, const ShapeFields& f, const Vec3& scale, btCollisionShape& shape);
 // The broadphase group of a layer (layers outside 0-31 have none).
 int group_of_layer(int layer);
 
@@ -70,18 +74,24 @@ struct ShapeFields {
   friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
 };
 
+// A collider's shape fields as it holds them, bit for bit: the cheap test for a change.
+using RawFields = std::array<std::uint32_t, 8>;
+
 struct ColliderEntry {
   // Read every step (kept together).
   Collider* collider = nullptr;  // null: a free entry, waiting to be reused
   BodyEntry* owner = nullptr;
   std::unique_ptr<btCollisionObject> object;  // triggers and colliders without a body
   ShapeFields fields;
+  RawFields raw{};  // what `fields` was read from
   ShapeKind kind = ShapeKind::box;
   bool placed = false;  // false: the next sync finds its body and builds it
   int layer = 0;
-  int child = -1;            // index in the owner's compound shape
-  std::uint64_t serial = 0;  // registration order; a collider switched on again gets a new one
-  Mat4 world{0};             // own object: the object's world matrix it was placed at
+  int child = -1;               // index in the owner's compound shape
+  std::uint64_t serial = 0;     // registration order; a collider switched on again gets a new one
+  Mat4 world{0};                // own object: the object's world matrix it was placed at
+  std::uint64_t moved_for = 0;  // own object: the step after which it was last moved
+  std::uint64_t seen = ~0ull;   // the transform's version when `world` or `relative` was taken
 
   Vec3 scale{1};
   std::unique_ptr<btCollisionShape> shape;
@@ -98,12 +108,14 @@ struct BodyEntry {
   bool kinematic = false;
   bool shape_dirty = false;  // waits in Impl::dirty for a rebuild
   bool use_gravity = true;
+  bool resting = false;  // kinematic, meeting nothing: Bullet's copy of its pose is left as it was
   int layer = 0;
   float mass = 1;
   float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
-  Vec3 com{0};    // centre of mass from the object's origin, in its rotated frame
-  Vec3 scale{1};  // the object's scale the shapes were built at
-  Mat4 world{0};  // the object's world matrix as last followed or written
+  Vec3 com{0};                 // centre of mass from the object's origin, in its rotated frame
+  Vec3 scale{1};               // the object's scale the shapes were built at
+  Mat4 world{0};               // the object's world matrix as last followed or written
+  std::uint64_t seen = ~0ull;  // the transform's version when `world` was taken
   btTransform written = btTransform::getIdentity();  // the pose last taken or given
 
   std::uint64_t serial = 0;
@@ -153,6 +165,21 @@ class PairFilter final : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// The narrowphase's dispatcher. A pair of two objects of our own (triggers and plain colliders,
+// static in Bullet's terms) that neither moved since their last test keeps its contacts: a test
+// of the same shapes at the same places finds the same overlap. Triggers rest, so Bullet leaves
+// them out of its per-step box updates, yet are tested as if awake.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  explicit Dispatcher(btCollisionConfiguration* config);
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  std::uint64_t step = 1;  // the number of the coming step
+
+ private:
+  static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                            const btDispatcherInfo& info);
+};
+
 }  // namespace physics
 
 struct PhysicsWorld::Impl {
@@ -162,7 +189,7 @@ struct PhysicsWorld::Impl {
   Scene& scene;
   const PhysicsSettings& settings;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  physics::Dispatcher dispatcher{&config};
   physics::PairFilter pair_filter;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -204,12 +231,15 @@ struct PhysicsWorld::Impl {
   void sync_bodies(float dt);
   void sync_colliders();
   void follow(physics::BodyEntry& b);
+  // Lets kinematic bodies that nothing can meet rest, and wakes those a simulated body needs.
+  void settle_kinematic();
   void apply_pushes(float dt);
   void write_back();
 
   // world_shapes.cpp: building colliders and bodies.
   void place(physics::ColliderEntry& e);
   void unplace(physics::ColliderEntry& e);
+  void resize(physics::ColliderEntry& e, const Vec3& scale);
   void rebuild(physics::BodyEntry& b);
   void mark_dirty(physics::BodyEntry& b);
   void set_damping(physics::BodyEntry& b, float dt);
@@ -217,6 +247,7 @@ struct PhysicsWorld::Impl {
   void set_layer(btCollisionObject& object, int layer, bool collides);
   physics::BodyEntry* find_owner(GameObject& object) const;
   physics::ShapeFields read_fields(const physics::ColliderEntry& e) const;
+  physics::RawFields raw_fields(const physics::ColliderEntry& e) const;
   void wake_around(const btCollisionObject& object);
 
   // world_joints.cpp

@@ -3,6 +3,7 @@
 // bodies that lose their support.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -80,6 +81,24 @@ std::unique_ptr<btCollisionShape> make_shape(ShapeKind kind, const ShapeFields& 
   return nullptr;
 }
 
+void resize_shape(ShapeKind kind, const ShapeFields& f, const Vec3& scale,
+                  btCollisionShape& shape) {
+  // A fresh shape copied over the old one: exactly the numbers a new shape would have.
+  const std::unique_ptr<btCollisionShape> fresh = make_shape(kind, f, scale);
+  switch (kind) {
+    case ShapeKind::box:
+      static_cast<btBoxShape&>(shape) = static_cast<const btBoxShape&>(*fresh);
+      break;
+    case ShapeKind::sphere:
+      static_cast<btSphereShape&>(shape) = static_cast<const btSphereShape&>(*fresh);
+      break;
+    case ShapeKind::capsule:
+      // The axis comes from the fields, so both are of the same capsule class.
+      static_cast<btCapsuleShape&>(shape) = static_cast<const btCapsuleShape&>(*fresh);
+      break;
+  }
+}
+
 float volume(ShapeKind kind, const ShapeFields& f, const Vec3& scale) {
   const Dims d = scaled_dims(kind, f, scale);
   const float ball = 4.0f / 3.0f * kPi * d.radius * d.radius * d.radius;
@@ -136,6 +155,31 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return group_of(a) != group_of(b);
 }
 
+Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(&Dispatcher::near_callback);
+}
+
+void Dispatcher::near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info) {
+  const std::uint64_t step = static_cast<Dispatcher&>(dispatcher).step;
+  auto settled = [step](const btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o->getUserIndex() == kColliderObject &&
+           static_cast<const ColliderEntry*>(o->getUserPointer())->moved_for != step;
+  };
+  // A pair without an algorithm has never been tested (or its objects were put in again).
+  if (pair.m_algorithm && settled(pair.m_pProxy0) && settled(pair.m_pProxy1)) return;
+  defaultNearCallback(pair, dispatcher, info);
+}
+
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  // Triggers (no contact response) rest but never sleep to a pair: a body that comes to rest
+  // inside one still meets it.
+  auto awake = [](const btCollisionObject* o) { return o->isActive() || !o->hasContactResponse(); };
+  if (!awake(a) && !awake(b)) return false;
+  return a->checkCollideWith(b) && b->checkCollideWith(a);
+}
+
 }  // namespace physics
 
 ShapeFields PhysicsWorld::Impl::read_fields(const ColliderEntry& e) const {
@@ -158,6 +202,34 @@ ShapeFields PhysicsWorld::Impl::read_fields(const ColliderEntry& e) const {
     }
   }
   return f;
+}
+
+RawFields PhysicsWorld::Impl::raw_fields(const ColliderEntry& e) const {
+  const Collider& c = *e.collider;
+  // memcpy rather than std::bit_cast: the web build's C++ library predates it.
+  auto bits = [](float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
+  RawFields r{bits(c.center.x), bits(c.center.y), bits(c.center.z), c.is_trigger ? 1u : 0u};
+  switch (e.kind) {
+    case ShapeKind::box: {
+      const Vec3& size = static_cast<const BoxCollider&>(c).size;
+      r[4] = bits(size.x), r[5] = bits(size.y), r[6] = bits(size.z);
+      break;
+    }
+    case ShapeKind::sphere:
+      r[4] = bits(static_cast<const SphereCollider&>(c).radius);
+      break;
+    case ShapeKind::capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      r[4] = bits(cap.radius), r[5] = bits(cap.height);
+      r[6] = static_cast<std::uint32_t>(cap.direction);
+      break;
+    }
+  }
+  return r;
 }
 
 BodyEntry* PhysicsWorld::Impl::find_owner(GameObject& object) const {
@@ -183,12 +255,13 @@ void PhysicsWorld::Impl::set_layer(btCollisionObject& object, int layer, bool co
   proxy->m_collisionFilterMask = collides ? static_cast<int>(settings.collision_mask(layer)) : 0;
   // A new proxy drops the pairs the new layer forbids and finds the ones it allows.
   world.refreshBroadphaseProxy(&object);
-  object.activate(true);
+  if (object.hasContactResponse()) object.activate(true);  // a trigger needs no waking
 }
 
 void PhysicsWorld::Impl::place(ColliderEntry& e) {
   GameObject& g = e.collider->game_object();
   e.fields = read_fields(e);
+  e.raw = raw_fields(e);
   e.owner = find_owner(g);
   e.layer = g.layer();
   e.placed = true;
@@ -205,6 +278,7 @@ void PhysicsWorld::Impl::place(ColliderEntry& e) {
   }
   Transform& t = g.transform();
   e.world = t.local_to_world();
+  e.seen = t.version();
   e.scale = glm::abs(t.lossy_scale());
   e.shape = make_shape(e.kind, e.fields, e.scale);
   e.object = std::make_unique<btCollisionObject>();
@@ -218,12 +292,18 @@ void PhysicsWorld::Impl::place(ColliderEntry& e) {
   btTransform pose = btTransform::getIdentity();
   make_pose(Vec3(e.world * Vec4(e.fields.center, 1)), t.rotation().quat(), pose);
   o.setWorldTransform(pose);
-  // Triggers are tested every step; a plain collider waits for something active to touch it.
-  o.forceActivationState(e.trigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // At rest: Bullet updates the boxes of active objects only, and sync moves this one itself. A
+  // plain collider waits for something active to touch it; a trigger meets everything anyway.
+  o.forceActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(&o, group_of_layer(e.layer),
                            static_cast<int>(settings.collision_mask(e.layer)));
   if (e.owner) e.owner->triggers.push_back(&e);
   if (!e.trigger()) wake_around(o);
+}
+
+void PhysicsWorld::Impl::resize(ColliderEntry& e, const Vec3& scale) {
+  e.scale = scale;
+  resize_shape(e.kind, e.fields, scale, *e.shape);
 }
 
 void PhysicsWorld::Impl::unplace(ColliderEntry& e) {

@@ -18,6 +18,7 @@ void PhysicsWorld::Impl::sync(float dt) {
   if (order_dirty) build_order();
   sync_bodies(dt);
   sync_colliders();
+  const bool changed = !dirty.empty() || joints_dirty;
   if (!dirty.empty()) {
     const std::vector<BodyEntry*> list = std::move(dirty);
     dirty.clear();
@@ -28,8 +29,38 @@ void PhysicsWorld::Impl::sync(float dt) {
     sync_joints();
     joints_dirty = false;
   }
+  if (changed) settle_kinematic();
   if (order_dirty) build_order();
   retired.clear();
+}
+
+void PhysicsWorld::Impl::settle_kinematic() {
+  for (auto& entry : bodies) {
+    BodyEntry& b = *entry;
+    if (!b.in_world || !b.kinematic) continue;
+    // Without solid parts it meets nothing, and a joint to another kinematic body (or to the
+    // world) is never solved: it rests, left out of Bullet's box updates and of the placement
+    // of moved bodies.
+    bool rests = b.solids.empty();
+    for (const JointEntry* j : b.joints) {
+      const BodyEntry* other = j->a == &b ? j->b : j->a;
+      if (other && !other->kinematic) rests = false;  // the solver needs its velocity
+    }
+    if (rests == b.resting) continue;
+    b.resting = rests;
+    btRigidBody& body = *b.body;
+    if (rests) {
+      body.forceActivationState(ISLAND_SLEEPING);
+      continue;
+    }
+    // Awake again: placed where its object is now, with no velocity for its first step.
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    const Transform& t = b.rb->game_object().transform();
+    b.world = t.local_to_world();
+    b.seen = t.version();
+    follow(b);
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+  }
 }
 
 void PhysicsWorld::Impl::build_order() {
@@ -56,12 +87,19 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     Transform& t = g.transform();
     rb.pending().kinematic_changed = false;
     if (t.parent() != b.parent) order_dirty = true;  // re-parented: the order is rebuilt
-    const Mat4 m = t.local_to_world();
-    const bool moved = m != b.world;
-    b.world = m;
-    if (rb.is_kinematic() != b.kinematic || (moved && glm::abs(t.lossy_scale()) != b.scale))
+    bool moved = false;
+    if (!b.resting && t.version() != b.seen) {  // a resting body is placed again when it wakes
+      const Mat4 m = t.local_to_world();
+      moved = m != b.world;
+      b.world = m;
+      b.seen = t.version();
+    }
+    const bool rescaled = moved && glm::abs(t.lossy_scale()) != b.scale;
+    if (rb.is_kinematic() != b.kinematic || (rescaled && !b.solids.empty()))
       mark_dirty(b);
-    if (b.shape_dirty) continue;  // the rebuild takes the placement and every setting
+    else if (rescaled)
+      b.scale = glm::abs(t.lossy_scale());  // no solid part: nothing of the body has a size
+    if (b.shape_dirty) continue;            // the rebuild takes the placement and every setting
     if (moved) follow(b);
     btRigidBody& body = *b.body;
     if (rb.mass != b.mass && rb.mass > 0 && std::isfinite(rb.mass)) {
@@ -82,6 +120,8 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
       b.layer = g.layer();
       set_layer(body, b.layer, !b.solids.empty());
     }
+    if (b.resting && body.getActivationState() != ISLAND_SLEEPING)
+      body.forceActivationState(ISLAND_SLEEPING);  // what woke it changes nothing of its rest
   }
 }
 
@@ -103,7 +143,13 @@ void PhysicsWorld::Impl::sync_colliders() {
   for (auto& entry : colliders) {
     ColliderEntry& e = *entry;
     if (!e.collider) continue;
-    if (e.placed && read_fields(e) != e.fields) unplace(e);
+    if (e.placed) {
+      const RawFields raw = raw_fields(e);
+      if (raw != e.raw && read_fields(e) != e.fields)
+        unplace(e);  // placed again just below, with the new shape
+      else
+        e.raw = raw;
+    }
     if (!e.placed) {
       place(e);
       continue;
@@ -112,19 +158,21 @@ void PhysicsWorld::Impl::sync_colliders() {
       // A plain collider or a trigger follows its object.
       GameObject& g = e.collider->game_object();
       Transform& t = g.transform();
-      const Mat4 m = t.local_to_world();
-      if (m != e.world) {
-        if (glm::abs(t.lossy_scale()) != e.scale) {
-          unplace(e);
-          place(e);
-          continue;
-        }
+      const bool looked = t.version() == e.seen;  // unchanged since the last look
+      e.seen = t.version();
+      const Mat4 m = looked ? e.world : t.local_to_world();
+      if (!looked && m != e.world) {
         e.world = m;
+        e.moved_for = dispatcher.step;
+        const Vec3 scale = glm::abs(t.lossy_scale());
         btTransform pose;
-        if (make_pose(Vec3(m * Vec4(e.fields.center, 1)), t.rotation().quat(), pose)) {
+        const bool posed = make_pose(Vec3(m * Vec4(e.fields.center, 1)), t.rotation().quat(), pose);
+        if (posed || scale != e.scale) {
           // Bodies resting on a plain collider that moves away must not hang in the air.
           if (!e.trigger()) wake_around(*e.object);
-          e.object->setWorldTransform(pose);
+          // A new scale resizes the shape in place: the object keeps its pairs and contacts.
+          if (scale != e.scale) resize(e, scale);
+          if (posed) e.object->setWorldTransform(pose);
           world.updateSingleAabb(e.object.get());
           if (!e.trigger()) wake_around(*e.object);
         }
@@ -142,6 +190,8 @@ void PhysicsWorld::Impl::sync_colliders() {
     GameObject& bg = b->rb->game_object();
     if (&g == &bg) continue;
     Transform& t = g.transform();
+    if (t.version() == e.seen) continue;
+    e.seen = t.version();
     const Mat4 rel = placement_below(t, bg.transform());
     if (rel == e.relative) continue;
     if (glm::abs(t.lossy_scale()) != e.scale) {
@@ -225,6 +275,7 @@ void PhysicsWorld::Impl::write_back() {
     t.set_position(to_vec3(pose.getOrigin()) - r * b.com);
     t.set_rotation(Rotation(r));
     b.world = t.local_to_world();
+    b.seen = t.version();
     b.written = pose;
     rb.store_simulated(velocity, spin);
   }

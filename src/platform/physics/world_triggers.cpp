@@ -116,6 +116,8 @@ void PhysicsWorld::Impl::update_triggers() {
       if (!settings.collides(g0.layer(), g1.layer())) continue;
       if (g0.marked_for_removal() || g1.marked_for_removal()) continue;
       if (!c0->trigger() || (c1->trigger() && c1->serial < c0->serial)) std::swap(c0, c1);
+      // The points of one manifold mostly name the same pair: keep the list short to sort.
+      if (!now.empty() && now.back().a == c0 && now.back().b == c1) continue;
       now.push_back({{c0->serial, c1->serial}, c0, c1});
     }
   }

@@ -24,9 +24,11 @@ void Transform::set_local_scale(const Vec3& s) {
 }
 
 void Transform::invalidate() const {
-  if (world_dirty_) return;
+  if (world_dirty_) return;  // its descendants are stale already
   world_dirty_ = true;
-  for (const Transform* c : children_) c->invalidate();
+  ++version_;
+  for (const Transform* c : children_)
+    c->invalidate();
 }
 
 void Transform::refresh_world() const {

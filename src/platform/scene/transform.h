@@ -3,6 +3,7 @@
 // hierarchy (parent, ordered children) is kept here.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,9 @@ class Transform {
   void look_at(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
 
   Mat4 local_to_world() const;
+  // Changes whenever the world placement may have changed (its own or an ancestor's), so a
+  // system keeping a copy of it knows when to look again.
+  std::uint64_t version() const { return version_; }
   Mat4 world_to_local() const;
   Vec3 transform_point(const Vec3& local) const;
   Vec3 inverse_transform_point(const Vec3& world) const;
@@ -80,6 +84,7 @@ class Transform {
   mutable Mat4 world_{1};
   mutable Rotation world_rotation_;
   mutable bool world_dirty_ = true;
+  mutable std::uint64_t version_ = 0;  // counts the times the world matrix went stale
   Vec3 local_position_{0};
   Rotation local_rotation_;
   Vec3 local_scale_{1};

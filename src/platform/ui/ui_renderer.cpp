@@ -1,7 +1,5 @@
 #include "platform/ui/ui_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_draw_list.h"

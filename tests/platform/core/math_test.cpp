@@ -3,22 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/expect_vec.h"
+
 namespace tr {
 namespace {
 
-void expect_near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
 TEST(Rotation, EulerAppliesZThenXThenY) {
   // z 90 takes +x to +y; x 90 then takes +y to +z; y 90 then takes +z to +x.
-  expect_near(Rotation::euler(90, 90, 90) * Vec3(1, 0, 0), Vec3(1, 0, 0));
+  EXPECT_VEC3_NEAR(Rotation::euler(90, 90, 90) * Vec3(1, 0, 0), Vec3(1, 0, 0));
   // With only z and x: +x -> +y -> +z.
-  expect_near(Rotation::euler(90, 0, 90) * Vec3(1, 0, 0), Vec3(0, 0, 1));
+  EXPECT_VEC3_NEAR(Rotation::euler(90, 0, 90) * Vec3(1, 0, 0), Vec3(0, 0, 1));
   // Yaw 90 turns forward (+z) to +x.
-  expect_near(Rotation::Yaw(90) * Vec3(0, 0, 1), Vec3(1, 0, 0));
+  EXPECT_VEC3_NEAR(Rotation::Yaw(90) * Vec3(0, 0, 1), Vec3(1, 0, 0));
 }
 
 TEST(Rotation, EulerAnglesRoundTrip) {
@@ -26,16 +22,16 @@ TEST(Rotation, EulerAnglesRoundTrip) {
   for (const Vec3& deg : cases) {
     const Vec3 back = Rotation::euler(deg).euler_angles();
     const Rotation a = Rotation::euler(deg), b = Rotation::euler(back);
-    expect_near(a * Vec3(1, 2, 3), b * Vec3(1, 2, 3));
+    EXPECT_VEC3_NEAR(a * Vec3(1, 2, 3), b * Vec3(1, 2, 3));
     EXPECT_GE(back.y, 0.0f);
     EXPECT_LT(back.y, 360.0f);
   }
-  expect_near(Rotation::Yaw(-13).euler_angles(), Vec3(0, 347, 0));
+  EXPECT_VEC3_NEAR(Rotation::Yaw(-13).euler_angles(), Vec3(0, 347, 0));
 }
 
 TEST(Rotation, LookFacesTheTargetAndSurvivesDegenerateInput) {
-  expect_near(Rotation::look(Vec3(0, 0, -5)) * Vec3(0, 0, 1), Vec3(0, 0, -1));
-  expect_near(Rotation::look(Vec3(0, 3, 0)) * Vec3(0, 0, 1), Vec3(0, 1, 0));
+  EXPECT_VEC3_NEAR(Rotation::look(Vec3(0, 0, -5)) * Vec3(0, 0, 1), Vec3(0, 0, -1));
+  EXPECT_VEC3_NEAR(Rotation::look(Vec3(0, 3, 0)) * Vec3(0, 0, 1), Vec3(0, 1, 0));
   EXPECT_EQ(Rotation::look(Vec3(0)), Rotation::identity());
 }
 
@@ -43,12 +39,12 @@ TEST(Approach, MovesAClampedFraction) {
   EXPECT_FLOAT_EQ(approach(0.0f, 10.0f, 0.333f), 3.33f);
   EXPECT_FLOAT_EQ(approach(0.0f, 10.0f, 2.0f), 10.0f);
   EXPECT_FLOAT_EQ(approach(4.0f, 10.0f, -1.0f), 4.0f);
-  expect_near(approach(Vec3(0), Vec3(1, 2, 3), 0.5f), Vec3(0.5f, 1, 1.5f));
+  EXPECT_VEC3_NEAR(approach(Vec3(0), Vec3(1, 2, 3), 0.5f), Vec3(0.5f, 1, 1.5f));
 }
 
 TEST(Normalize, ZeroVectorGivesZeroNotNaN) {
   EXPECT_EQ(normalized_or_zero(Vec3(0)), Vec3(0));
-  expect_near(normalized_or_zero(Vec3(3, 0, 4)), Vec3(0.6f, 0, 0.8f));
+  EXPECT_VEC3_NEAR(normalized_or_zero(Vec3(3, 0, 4)), Vec3(0.6f, 0, 0.8f));
   EXPECT_TRUE(is_finite(normalized_or_zero(Vec3(1e-30f, 0, 0))));
 }
 

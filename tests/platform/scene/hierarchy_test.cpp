@@ -1,17 +1,13 @@
 // Tag lookup, placement under parents and re-parenting.
 #include <gtest/gtest.h>
 
+#include "support/expect_vec.h"
+
 #include "platform/scene/spinner.h"
 #include "support/test_engine.h"
 
 namespace tr {
 namespace {
-
-void expect_near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(Hierarchy, TagLookupSeesActiveObjectsOnly) {
   test::TestEngine t;
@@ -39,10 +35,10 @@ TEST(Hierarchy, ChildPlacementIsRelativeToTheParent) {
   GameObject& child = scene.create_object("c", &parent.transform());
   child.transform().set_local_position(Vec3(0, 0, 1));
   // Yaw 90 turns local +z to world +x, scaled by 2.
-  expect_near(child.transform().position(), Vec3(12, 0, 0));
+  EXPECT_VEC3_NEAR(child.transform().position(), Vec3(12, 0, 0));
   child.transform().set_position(Vec3(10, 4, 0));
-  expect_near(child.transform().local_position(), Vec3(0, 2, 0));
-  expect_near(child.transform().forward(), Vec3(1, 0, 0));
+  EXPECT_VEC3_NEAR(child.transform().local_position(), Vec3(0, 2, 0));
+  EXPECT_VEC3_NEAR(child.transform().forward(), Vec3(1, 0, 0));
 }
 
 TEST(Hierarchy, ReparentKeepsWorldPlacementOrLocalAsAsked) {
@@ -54,16 +50,16 @@ TEST(Hierarchy, ReparentKeepsWorldPlacementOrLocalAsAsked) {
   coin.transform().set_position(Vec3(1, 2, 3));
 
   ASSERT_TRUE(coin.transform().set_parent(&camera.transform(), true));
-  expect_near(coin.transform().position(), Vec3(1, 2, 3));
-  expect_near(coin.transform().local_position(), Vec3(1, -3, 11));
+  EXPECT_VEC3_NEAR(coin.transform().position(), Vec3(1, 2, 3));
+  EXPECT_VEC3_NEAR(coin.transform().local_position(), Vec3(1, -3, 11));
   camera.transform().translate(Vec3(0, 0, 1));
-  expect_near(coin.transform().position(), Vec3(1, 2, 4));  // travels with the camera
+  EXPECT_VEC3_NEAR(coin.transform().position(), Vec3(1, 2, 4));  // travels with the camera
 
   GameObject& other = scene.create_object("other");
   other.transform().set_position(Vec3(100, 0, 0));
   ASSERT_TRUE(coin.transform().set_parent(&other.transform(), false));
-  expect_near(coin.transform().position(), Vec3(101, -3, 11));    // local kept
-  EXPECT_FALSE(other.transform().set_parent(&coin.transform()));  // would be a cycle
+  EXPECT_VEC3_NEAR(coin.transform().position(), Vec3(101, -3, 11));  // local kept
+  EXPECT_FALSE(other.transform().set_parent(&coin.transform()));     // would be a cycle
 }
 
 TEST(Hierarchy, FindByPathAndComponentsInChildrenSkipInactive) {

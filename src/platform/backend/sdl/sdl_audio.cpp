@@ -99,6 +99,10 @@ void SdlAudio::close() {
   }
 }
 
+void SdlAudio::set_paused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudio::callback(void* self, std::uint8_t* stream, int bytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
   auto* out = reinterpret_cast<float*>(stream);

@@ -23,6 +23,8 @@ class SdlAudio {
   // Stops the device, then the mixer; safe to call twice.
   void close();
   bool is_open() const { return device_ != 0; }
+  // A hidden window holds the sound where it is, as a phone does for a game in the background.
+  void set_paused(bool paused);
 
  private:
   static void callback(void* self, std::uint8_t* stream, int bytes);

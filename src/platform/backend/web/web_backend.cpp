@@ -1,0 +1,211 @@
+#include "platform/backend/web/web_backend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/app/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/gl.h"
+
+namespace tr {
+
+namespace {
+
+// The canvas's place on the page in CSS pixels: left, top, width, height.
+// clang-format off
+EM_JS(void, tr_canvas_rect, (const char* selector, double* out), {
+  const canvas = document.querySelector(UTF8ToString(selector));
+  const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
+  HEAPF64[(out >> 3) + 0] = r.left;
+  HEAPF64[(out >> 3) + 1] = r.top;
+  HEAPF64[(out >> 3) + 2] = r.width;
+  HEAPF64[(out >> 3) + 3] = r.height;
+});
+// clang-format on
+
+}  // namespace
+
+// The page's events, handed to the back-end. Returning true stops the browser's own handling:
+// no scrolling, zooming or text selection by touch, and no mouse events made up from touches.
+struct WebEvents {
+  static EM_BOOL touch(int type, const EmscriptenTouchEvent* e, void* data) {
+    auto& b = *static_cast<WebBackend*>(data);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      const double x = static_cast<double>(t.clientX), y = static_cast<double>(t.clientY);
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (b.pointer_down_) continue;  // one finger steers; the others are ignored
+        b.finger_ = t.identifier;
+        b.pointer(PointerKind::down, x, y);
+      } else if (t.identifier == b.finger_ && b.pointer_down_) {
+        b.pointer(type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerKind::move : PointerKind::up, x, y);
+      }
+    }
+    return EM_TRUE;
+  }
+
+  static EM_BOOL mouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    auto& b = *static_cast<WebBackend*>(data);
+    const double x = static_cast<double>(e->clientX), y = static_cast<double>(e->clientY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (e->button != 0 || b.pointer_down_) return EM_FALSE;
+        b.mouse_down_ = true;
+        b.pointer(PointerKind::down, x, y);
+        return EM_TRUE;
+      case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (!b.mouse_down_ || !b.pointer_down_) return EM_FALSE;
+        b.pointer(PointerKind::move, x, y);
+        return EM_TRUE;
+      case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (e->button != 0 || !b.mouse_down_) return EM_FALSE;
+        b.mouse_down_ = false;
+        if (b.pointer_down_) b.pointer(PointerKind::up, x, y);
+        return EM_TRUE;
+      default:
+        return EM_FALSE;
+    }
+  }
+
+  static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    static_cast<WebBackend*>(data)->set_shown(!e->hidden);
+    return EM_FALSE;
+  }
+
+  // A phone may take the GL context away from a page in the background. Claiming the event lets
+  // the browser give it back, and then the renderer is made anew.
+  static EM_BOOL context_lost(int, const void*, void* data) {
+    auto& b = *static_cast<WebBackend*>(data);
+    b.context_lost_ = true;
+    log_warning("the WebGL context was lost; waiting for it to come back");
+    return EM_TRUE;
+  }
+  static EM_BOOL context_restored(int, const void*, void* data) {
+    auto& b = *static_cast<WebBackend*>(data);
+    std::string error;
+    b.renderer_.reset();
+    if (b.make_renderer(error)) {
+      b.context_lost_ = false;
+      log_info("the WebGL context is back");
+    } else {
+      log_error("cannot draw again after the WebGL context came back: " + error);
+    }
+    return EM_TRUE;
+  }
+};
+
+WebBackend::WebBackend(WebBackendOptions options) : options_(std::move(options)) {}
+
+WebBackend::~WebBackend() {
+  const char* canvas = options_.canvas.c_str();
+  emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  renderer_.reset();  // its GL objects go while the context is still there
+  if (context_)
+    emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+bool WebBackend::open(std::string& error) {
+  const char* canvas = options_.canvas.c_str();
+  // The drawing buffer is the game view itself; the page scales the canvas to the screen.
+  if (emscripten_set_canvas_element_size(canvas, options_.width, options_.height) !=
+      EMSCRIPTEN_RESULT_SUCCESS) {
+    error = "the page has no canvas '" + options_.canvas + "'";
+    return false;
+  }
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(canvas, &attributes);
+  if (context <= 0) {
+    error = "this browser cannot draw with WebGL 2";
+    return false;
+  }
+  context_ = context;
+  emscripten_webgl_make_context_current(context);
+  if (!make_renderer(error)) return false;
+  log_info(std::string("WebGL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+           " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+  emscripten_set_touchstart_callback(canvas, this, EM_FALSE, &WebEvents::touch);
+  emscripten_set_touchmove_callback(canvas, this, EM_FALSE, &WebEvents::touch);
+  emscripten_set_touchend_callback(canvas, this, EM_FALSE, &WebEvents::touch);
+  emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, &WebEvents::touch);
+  // A drag that leaves the canvas goes on until the button is let go anywhere.
+  emscripten_set_mousedown_callback(canvas, this, EM_FALSE, &WebEvents::mouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                    &WebEvents::mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                  &WebEvents::mouse);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebEvents::visibility);
+  emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, &WebEvents::context_lost);
+  emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE,
+                                               &WebEvents::context_restored);
+  EmscriptenVisibilityChangeEvent state;
+  if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) shown_ = !state.hidden;
+  return true;
+}
+
+bool WebBackend::make_renderer(std::string& error) {
+  renderer_ = std::make_unique<Renderer>();
+  if (renderer_->init(error)) return true;
+  renderer_.reset();
+  return false;
+}
+
+void WebBackend::pointer(PointerKind kind, double client_x, double client_y) {
+  double rect[4];
+  tr_canvas_rect(options_.canvas.c_str(), rect);
+  if (rect[2] <= 0 || rect[3] <= 0) return;
+  const Vec2 fraction(static_cast<float>((client_x - rect[0]) / rect[2]),
+                      static_cast<float>((client_y - rect[1]) / rect[3]));
+  const ViewRect view{0, 0, options_.width, options_.height};
+  const Vec2 p = window_to_view(fraction, options_.width, options_.height, view);
+  if (kind == PointerKind::down) pointer_down_ = true;
+  if (kind == PointerKind::up) pointer_down_ = false;
+  if (on_pointer) on_pointer(kind, p);
+}
+
+void WebBackend::set_shown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  // A press held while the page goes away would never see its release.
+  if (!shown && pointer_down_) {
+    pointer_down_ = false;
+    mouse_down_ = false;
+    if (on_pointer) on_pointer(PointerKind::up, Vec2(-1, -1));
+  }
+  if (on_visibility) on_visibility(shown);
+}
+
+bool WebBackend::poll(Engine& engine) {
+  engine.services().set_screen_size(options_.width, options_.height);
+  return true;
+}
+
+void WebBackend::render(Engine& engine, Scene& scene) {
+  if (!renderer_ || context_lost_ || !shown_) return;
+  renderer_->render(scene, options_.width, options_.height,
+                    ViewRect{0, 0, options_.width, options_.height},
+                    engine.time().frame_delta_time);
+}
+
+double WebBackend::seconds() const {
+  return emscripten_get_now() / 1000.0;
+}
+
+}  // namespace tr
