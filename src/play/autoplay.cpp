@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "common/spinmode.h"
 #include "common/tags.h"
@@ -21,7 +22,8 @@ namespace {
 constexpr float kFingerRow = 400;
 // How far beyond the front of the hair the bot looks.
 constexpr float kLookAhead = 28;
-constexpr int kRescanSteps = 15;
+// Course objects come with the level: a look round now and then finds what the last one missed.
+constexpr int kRescanSteps = 120;
 // Half the width of road a cutter spoils for the hair (its blades plus a segment and a margin).
 constexpr float kCutterReach = 1.3f;
 constexpr float kPickupReach = 0.9f;
@@ -66,8 +68,11 @@ std::unique_ptr<Autoplay> Autoplay::make(const std::string& name) {
 
 void Autoplay::scan(Scene& scene) {
   // Keep what was seen of things already known (a trimmer's motion), drop what has gone.
-  std::vector<Thing> old = std::move(things_);
+  std::unordered_map<const GameObject*, Thing> old;
+  for (const Thing& th : things_)
+    if (th.object) old.emplace(th.object.get(), th);
   things_.clear();
+  dryers_.clear();
   const ComponentRegistry& registry = scene.engine().registry();
   std::vector<Transform*> stack(scene.roots().begin(), scene.roots().end());
   while (!stack.empty()) {
@@ -87,11 +92,13 @@ void Autoplay::scan(Scene& scene) {
                        : n == "dryer"   ? Kind::dryer
                        : n == "balzam"  ? Kind::balm
                                         : Kind::stickman;
-        if (w == 0 && k != Kind::dryer) continue;
-        Thing th{Ref<GameObject>(&g), k, w};
-        for (const Thing& o : old)
-          if (o.object.get() == &g) th = o;
-        things_.push_back(th);
+        if (k == Kind::dryer) {
+          dryers_.emplace_back(&g);
+          continue;
+        }
+        if (w == 0) continue;
+        const auto known = old.find(&g);
+        things_.push_back(known != old.end() ? known->second : Thing{Ref<GameObject>(&g), k, w});
       }
     }
     stack.insert(stack.end(), t->children().begin(), t->children().end());
@@ -141,9 +148,9 @@ float Autoplay::wind_shift(float z, const HairView& hair) const {
   // Hair that passes a dryer's volume comes out bent downwind, and stays bent beyond it.
   const float reach = hair.hi - hair.lo;
   float shift = 0;
-  for (const Thing& th : things_) {
-    if (!th.object || th.kind != Kind::dryer) continue;
-    const Transform& t = th.object->transform();
+  for (const Ref<GameObject>& dryer : dryers_) {
+    if (!dryer) continue;
+    const Transform& t = dryer->transform();
     const float dz = z - t.position().z;
     if (dz <= 0 || dz > reach + kDryerDepth) continue;
     shift += t.right().x * std::min(kDryerDepth, reach) * 0.8f;
@@ -153,44 +160,57 @@ float Autoplay::wind_shift(float z, const HairView& hair) const {
 
 float Autoplay::choose_x(const Vec3& runner, const HairView& hair) const {
   const float pace = 0.25f;
+  // What matters this step, worked out once: each thing's x where the bot will meet it, and
+  // whether the hair lies beside it already (then moving sweeps the hair across it).
+  struct Seen {
+    bool cutter;
+    bool beside;
+    float weight, x, near;
+    float hair_x;  // beside: where the hair is at the thing's z now
+  };
+  std::vector<Seen> seen;
+  for (const Thing& th : things_) {
+    if (!th.object || th.kind == Kind::dryer) continue;
+    const Vec3 p = th.object->transform().position();
+    if (th.kind == Kind::cutter || th.kind == Kind::trimmer) {
+      if (p.z < hair.lo - 1) continue;  // passed
+      // Cutters meet the front of the hair first.
+      const float ahead = p.z - hair.hi;
+      if (ahead > kLookAhead) continue;
+      float cx = p.x;
+      if (th.kind == Kind::trimmer)
+        cx = trimmer_x_after(p.x, th.speed_x, std::max(0.0f, ahead) / pace);
+      if (ahead > 0)
+        seen.push_back({true, false, th.weight, cx - wind_shift(p.z, hair),
+                        1.0f - ahead / (kLookAhead + 1), 0});
+      else
+        seen.push_back({true, true, th.weight, cx, 1, hair.x_at(p.z, runner.x)});
+      continue;
+    }
+    // Balm needs the body, stickmen fall to the hair or the body.
+    const float ahead = p.z - (th.kind == Kind::balm ? runner.z : hair.hi);
+    if (p.z < runner.z - 1 || ahead > kLookAhead) continue;
+    seen.push_back(
+        {false, false, th.weight, p.x, 1.0f - std::max(0.0f, ahead) / (kLookAhead + 1), 0});
+  }
+
   // Score a handful of lanes by what lies ahead in each; nearer things count more.
   float best_x = runner.x, best = -1e9f;
   for (int lane = 0; lane <= 8; ++lane) {
     const float x = -2.2f + lane * 0.55f;
     float score = -0.15f * std::abs(x - runner.x);  // prefer small moves
-    for (const Thing& th : things_) {
-      if (!th.object || th.kind == Kind::dryer) continue;
-      const Vec3 p = th.object->transform().position();
-      if (th.kind == Kind::cutter || th.kind == Kind::trimmer) {
-        if (p.z < hair.lo - 1) continue;  // passed
-        // Cutters meet the front of the hair first.
-        const float ahead = p.z - hair.hi;
-        if (ahead > kLookAhead) continue;
-        float cx = p.x;
-        if (th.kind == Kind::trimmer)
-          cx = trimmer_x_after(p.x, th.speed_x, std::max(0.0f, ahead) / pace);
-        if (ahead > 0) {
-          const float near = 1.0f - ahead / (kLookAhead + 1);
-          const float dx = std::abs(cx - wind_shift(p.z, hair) - x);
-          if (dx < kCutterReach) score += th.weight * near * (1.0f - dx / kCutterReach);
-          continue;
-        }
-        // The hair lies beside it already: moving sweeps the hair across everything between
-        // where it is now and where it will be.
-        const float now = hair.x_at(p.z, runner.x);
-        const float then = x + (now - runner.x);
-        const float lo = std::min(now, then), hi = std::max(now, then);
-        const float gap = std::max({lo - cx, cx - hi, 0.0f});
-        if (gap < kCutterReach) score += th.weight * (1.0f - gap / kCutterReach);
+    for (const Seen& t : seen) {
+      if (t.beside) {
+        // Everything between where the hair is now and where it will be is swept.
+        const float then = x + (t.hair_x - runner.x);
+        const float lo = std::min(t.hair_x, then), hi = std::max(t.hair_x, then);
+        const float gap = std::max({lo - t.x, t.x - hi, 0.0f});
+        if (gap < kCutterReach) score += t.weight * (1.0f - gap / kCutterReach);
         continue;
       }
-      // Balm needs the body, stickmen fall to the hair or the body.
-      const float from = th.kind == Kind::balm ? runner.z : hair.hi;
-      const float ahead = p.z - from;
-      if (p.z < runner.z - 1 || ahead > kLookAhead) continue;
-      const float near = 1.0f - std::max(0.0f, ahead) / (kLookAhead + 1);
-      const float dx = std::abs(p.x - x);
-      if (dx < kPickupReach) score += th.weight * near * (1.0f - dx / kPickupReach);
+      const float reach = t.cutter ? kCutterReach : kPickupReach;
+      const float dx = std::abs(t.x - x);
+      if (dx < reach) score += t.weight * t.near * (1.0f - dx / reach);
     }
     if (score > best) {
       best = score;
@@ -218,6 +238,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
   if (!runner) return;
   const int mode = runner->spinmode;
   if (mode == Ready) {
+    next_scan_ = 0;  // a new level: look round as soon as it runs
     // Tap to start (down now, up on a later step).
     if (!down_) {
       finger_ = Vec2(360, kFingerRow);

@@ -59,6 +59,7 @@ class Autoplay {
 
   Strategy strategy_;
   std::vector<Thing> things_;
+  std::vector<Ref<GameObject>> dryers_;
   long long next_scan_ = 0;
   bool down_ = false;
   int last_mode_ = -1;

@@ -76,10 +76,9 @@ def lamp(name, x, z):
 def barber_pole(name, x, z):
     """The salon sign: a white post banded in red and blue under a glowing cap."""
     parts = [mesh("base", "cylinder", "level_chrome", (0, 0.15, 0), (0.55, 0.3, 0.55))]
-    for k in range(6):
-        mat = ("level_barber_red", "level_barber_white", "level_barber_blue",
-               "level_barber_white")[k % 4]
-        parts.append(mesh(f"band{k}", "cylinder", mat, (0, 0.5 + k * 0.4, 0), (0.4, 0.4, 0.4), (0, 0, 12)))
+    for k, mat in enumerate(("level_barber_red", "level_barber_white", "level_barber_blue",
+                             "level_barber_white")):
+        parts.append(mesh(f"band{k}", "cylinder", mat, (0, 0.6 + k * 0.6, 0), (0.4, 0.6, 0.4), (0, 0, 12)))
     parts.append(mesh("cap", "sphere", "level_chrome", (0, 2.75, 0), (0.5, 0.4, 0.5)))
     return group(name, (x, 0, z), parts)
 
@@ -87,8 +86,8 @@ def barber_pole(name, x, z):
 def comb(name, x, z, turn=0.0):
     """A giant comb stuck in the ground, teeth down."""
     parts = [mesh("spine", "box", "level_comb", (0, 1.9, 0), (3.2, 0.45, 0.22))]
-    for k in range(9):
-        parts.append(mesh(f"tooth{k}", "box", "level_comb", (-1.45 + k * 0.3625, 1.05, 0), (0.14, 1.3, 0.16)))
+    for k in range(7):
+        parts.append(mesh(f"tooth{k}", "box", "level_comb", (-1.45 + k * 0.483, 1.05, 0), (0.16, 1.3, 0.16)))
     return group(name, (x, 0, z), parts, (0, turn, 0))
 
 
@@ -105,7 +104,7 @@ def house(name, x, z, wall="level_wall_cream", roof="level_roof_red", w=3.0, d=3
 def fence(name, x, z0, z1):
     """A white picket fence along the road from z0 to z1."""
     parts = []
-    n = max(2, int((z1 - z0) / 1.5) + 1)
+    n = max(2, int((z1 - z0) / 3.0) + 1)
     for k in range(n):
         parts.append(mesh(f"post{k}", "box", "level_fence", (0, 0.45, z0 + (z1 - z0) * k / (n - 1)), (0.14, 0.9, 0.14)))
     parts.append(mesh("rail_top", "box", "level_fence", (0, 0.7, (z0 + z1) / 2), (0.08, 0.1, z1 - z0)))
@@ -245,11 +244,28 @@ NOTES = {
 }
 
 
+def flatten(nodes):
+    """Props as plain meshes of the piece: a group that is only moved, not turned, gives its
+    parts to the piece (fewer objects to build when a level is put together)."""
+    out = []
+    for n in nodes:
+        if "children" in n and "rotation" not in n and "components" not in n:
+            px, py, pz = n["position"]
+            for c in n["children"]:
+                c = dict(c, name=f"{n['name']}_{c['name']}")
+                x, y, z = c["position"]
+                c["position"] = [r(px + x), r(py + y), r(pz + z)]
+                out.append(c)
+        else:
+            out.append(n)
+    return out
+
+
 def plain_piece(style):
     rng = random.Random("plain_" + style)
     return {"//": NOTES[style] + " One section long; no course objects.",
             "name": f"plain_{style}",
-            "children": road_base(SECTION) + STYLES[style](rng, SECTION)}
+            "children": road_base(SECTION) + flatten(STYLES[style](rng, SECTION))}
 
 
 # The props' materials, kept in assets/materials.json under the prefix "level_".
