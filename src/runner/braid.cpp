@@ -34,12 +34,12 @@ void braid::late_update() {
   for (size_t k = 0; k < n; ++k) {
     if (!chain_->hairbone[k]) return;
     const Transform& seg = chain_->hairbone[k]->transform();
-    if (strands[k]) place(strands[k]->transform(), from, seg);
+    if (strands[k]) place(strands[k]->transform(), from, seg, k == 0);
     from = seg.position();
   }
 }
 
-void braid::place(Transform& strand, const Vec3& from, const Transform& seg) const {
+void braid::place(Transform& strand, const Vec3& from, const Transform& seg, bool first) const {
   const Vec3 span = seg.position() - from;
   const float len = glm::length(span);
   const Vec3 along = len > 1e-6f ? span / len : seg.up();
@@ -51,10 +51,14 @@ void braid::place(Transform& strand, const Vec3& from, const Transform& seg) con
     across -= along * glm::dot(across, along);
   }
   const float thick = seg.local_scale().x;  // the chain's profile swells and narrows it
-  strand.set_position(from + span * 0.5f);
-  strand.set_rotation(Rotation::look(across, along));
   // The strand mesh is a sphere one unit across; a bead is never shorter than it is deep.
-  strand.set_local_scale(Vec3(width * thick, std::max(len * (1 + 2 * reach), depth), depth));
+  const float extent = std::max(len * (1 + 2 * reach), depth);
+  // Strands overlap their neighbours at both ends, but the first starts at the root: running
+  // past it would poke out of the head.
+  const Vec3 centre = first ? from + along * (extent * 0.5f) : from + span * 0.5f;
+  strand.set_position(centre);
+  strand.set_rotation(Rotation::look(across, along));
+  strand.set_local_scale(Vec3(width * thick, extent, depth));
 }
 
 }  // namespace tr

@@ -27,8 +27,9 @@ class braid : public Component {
   void late_update() override;
 
  private:
-  // Lays `strand` from `from` to the segment `seg`, its flat side across the segment's z.
-  void place(Transform& strand, const Vec3& from, const Transform& seg) const;
+  // Lays `strand` from `from` to the segment `seg`, its flat side across the segment's z; the
+  // first strand starts at `from` (the root) instead of reaching past it.
+  void place(Transform& strand, const Vec3& from, const Transform& seg, bool first) const;
 
   const hair* chain_ = nullptr;
 };

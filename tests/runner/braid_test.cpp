@@ -36,10 +36,12 @@ bool finite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Every strand is centred on its stretch of chain, lies along it and is long enough to reach
-// both ends; its width keeps one ratio to its segment's thickness along the whole braid.
+// Every strand lies along its stretch of chain and reaches both its ends, the first starting
+// at the root and not past it (past it, it pokes out of the head); each strand's width keeps
+// one ratio to its segment's thickness along the whole braid.
 void expect_strands_span_the_chain(const BraidRig& b) {
-  Vec3 from = b.r.chain->transform().position();
+  const Vec3 root = b.r.chain->transform().position();
+  Vec3 from = root;
   float ratio = -1;
   for (size_t k = 0; k < b.r.segs.size(); ++k) {
     SCOPED_TRACE("strand " + std::to_string(k));
@@ -48,10 +50,19 @@ void expect_strands_span_the_chain(const BraidRig& b) {
     const Vec3 to = seg.position();
     const float span = glm::length(to - from);
     ASSERT_TRUE(finite(s.position()) && finite(s.up()) && finite(s.local_scale()));
-    expect_vec_near(s.position(), (from + to) * 0.5f, 1e-4f);
-    if (span > 1e-3f) EXPECT_NEAR(glm::dot(s.up(), (to - from) / span), 1.0f, 1e-4f);
-    EXPECT_GE(s.local_scale().y, span);  // the strand mesh is one unit across
     EXPECT_GT(s.local_scale().x, 0.0f);
+    if (span < 1e-3f) {
+      expect_vec_near(s.position(), to, 0.2f);  // a bead where the segment is
+    } else {
+      const Vec3 along = (to - from) / span;
+      EXPECT_NEAR(glm::dot(s.up(), along), 1.0f, 1e-4f);
+      // The strand mesh is one unit across: its ends are half its y scale from its centre.
+      const Vec3 near_end = s.position() - s.up() * (s.local_scale().y / 2);
+      const Vec3 far_end = s.position() + s.up() * (s.local_scale().y / 2);
+      EXPECT_LE(glm::dot(near_end - from, along), 1e-4f);
+      EXPECT_GE(glm::dot(far_end - to, along), -1e-4f);
+      if (k == 0) EXPECT_GE(glm::dot(near_end - root, along), -1e-4f) << "pokes past the root";
+    }
     const float r = s.local_scale().x / seg.local_scale().x;
     if (ratio < 0) ratio = r;
     EXPECT_NEAR(r, ratio, 1e-4f);
