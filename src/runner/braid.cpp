@@ -51,8 +51,9 @@ void braid::place(Transform& strand, const Vec3& from, const Transform& seg, boo
     across -= along * glm::dot(across, along);
   }
   const float thick = seg.local_scale().x;  // the chain's profile swells and narrows it
-  // The strand mesh is a sphere one unit across; a bead is never shorter than it is deep.
-  const float extent = std::max(len * (1 + 2 * reach), depth);
+  // The strand mesh is a sphere one unit across. A bead is never shorter than it is wide or
+  // deep, so short hair reads as one braid rather than a stack of discs.
+  const float extent = std::max({len * (1 + 2 * reach), width * thick, depth});
   // Strands overlap their neighbours at both ends, but the first starts at the root: running
   // past it would poke out of the head.
   const Vec3 centre = first ? from + along * (extent * 0.5f) : from + span * 0.5f;
