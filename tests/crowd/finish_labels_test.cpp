@@ -25,7 +25,7 @@ struct Box {
 };
 
 TEST(FinishLabels, EachLiesFlatInsideItsOwnStepTop) {
-  test::TestEngine t(EngineConfig{TRESSRUN_SOURCE_ASSETS});
+  test::TestEngine t(test::game_content());
   for (const auto& e : t.engine.load_content())
     ADD_FAILURE() << e.to_string();
   std::string tried, error;

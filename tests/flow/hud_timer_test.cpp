@@ -16,7 +16,7 @@ namespace tr {
 namespace {
 
 TEST(HudTimer, SitsOnItsOwnPillUnderTheProgressBar) {
-  test::TestEngine t(EngineConfig{TRESSRUN_SOURCE_ASSETS});
+  test::TestEngine t(test::game_content());
   for (const auto& e : t.engine.load_content())
     ADD_FAILURE() << e.to_string();
   std::string tried, error;

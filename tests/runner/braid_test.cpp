@@ -61,7 +61,9 @@ void expect_strands_span_the_chain(const BraidRig& b) {
       const Vec3 far_end = s.position() + s.up() * (s.local_scale().y / 2);
       EXPECT_LE(glm::dot(near_end - from, along), 1e-4f);
       EXPECT_GE(glm::dot(far_end - to, along), -1e-4f);
-      if (k == 0) EXPECT_GE(glm::dot(near_end - root, along), -1e-4f) << "pokes past the root";
+      if (k == 0) {
+        EXPECT_GE(glm::dot(near_end - root, along), -1e-4f) << "pokes past the root";
+      }
     }
     const float r = s.local_scale().x / seg.local_scale().x;
     if (ratio < 0) ratio = r;

@@ -18,7 +18,7 @@ using test::TestEngine;
 
 class RunnerContent : public ::testing::Test {
  protected:
-  RunnerContent() : t(EngineConfig{TRESSRUN_SOURCE_ASSETS}), scene(t.engine) {
+  RunnerContent() : t(test::game_content()), scene(t.engine) {
     for (const auto& e : t.engine.load_content())
       ADD_FAILURE() << e.to_string();
     runner = scene.instantiate(*t.engine.templates().find("runner"));
@@ -139,16 +139,16 @@ TEST_F(RunnerContent, LongHairTrailsBehindTheRunnerAboveTheRoad) {
     Scene s(t.engine);  // a runner of its own in each case
     GameObject* r = s.instantiate(*t.engine.templates().find("runner"));
     player* p = r->get_component<player>();
-    hair& chain = *p->roothair;
+    hair& braid = *p->roothair;
     p->spinmode = tr::Run;
     r->transform().set_rotation(Rotation::Yaw(yaw));
-    chain.lengthcurrent = 1.6f;
+    braid.lengthcurrent = 1.6f;
     t.step(s, 200);
-    EXPECT_NEAR(chain.length, 1.6f, 1e-3f);
+    EXPECT_NEAR(braid.length, 1.6f, 1e-3f);
     const Vec3 head = r->transform().find("model/hips/spine/chest/neck/head")->position();
-    const Vec3 root = chain.transform().position();
+    const Vec3 root = braid.transform().position();
     Vec3 prev = root;
-    for (const auto& seg : chain.hairbone) {
+    for (const auto& seg : braid.hairbone) {
       SCOPED_TRACE(seg->game_object().name());
       const Vec3 at = seg->transform().position();
       EXPECT_GT(at.y, 0.1f);
@@ -156,8 +156,8 @@ TEST_F(RunnerContent, LongHairTrailsBehindTheRunnerAboveTheRoad) {
       EXPECT_LT(at.z, head.z);
       prev = at;
     }
-    const Vec3 first = chain.hairbone.front()->transform().position();
-    const Vec3 last = chain.hairbone.back()->transform().position();
+    const Vec3 first = braid.hairbone.front()->transform().position();
+    const Vec3 last = braid.hairbone.back()->transform().position();
     EXPECT_LT(first.y, root.y);
     EXPECT_LT(last.y, first.y);
     if (yaw != 0)
