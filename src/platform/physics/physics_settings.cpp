@@ -116,8 +116,14 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
         next.gravity = g;
       else
         error(key, "expected [x, y, z]");
+    } else if (key == "sleep_time") {
+      float seconds = 0;
+      if (json_float(value, seconds) && seconds > 0)
+        next.sleep_time = seconds;
+      else
+        error(key, "expected a number of seconds greater than 0");
     } else if (key != "ignore") {
-      error(key, "unknown setting (expected layers, ignore, gravity)");
+      error(key, "unknown setting (expected layers, ignore, gravity, sleep_time)");
     }
   }
   // The pairs that do not collide; names are known once every layer entry is read.

@@ -1,6 +1,7 @@
 // Project-wide physics settings from assets/physics.json: the names of layers 0-31, which pairs
-// of layers collide (every pair unless the file says otherwise) and gravity. The Engine owns
-// them and loads them with the content; each scene's PhysicsWorld reads them.
+// of layers collide (every pair unless the file says otherwise), gravity and how long a body
+// must be still before it sleeps. The Engine owns them and loads them with the content; each
+// scene's PhysicsWorld reads them.
 #pragma once
 
 #include <array>
@@ -37,6 +38,8 @@ class PhysicsSettings {
   int layer_named(std::string_view name) const;
 
   Vec3 gravity{0, -9.81f, 0};
+  // Seconds a body stays below its sleep speeds (Rigidbody) before it goes to sleep.
+  float sleep_time = 2;
 
  private:
   std::array<std::uint32_t, kLayers> masks_;

@@ -163,6 +163,8 @@ void PhysicsWorld::Impl::remove_joint(Joint& j) {
 void PhysicsWorld::Impl::step(float dt) {
   sync(dt);
   apply_pushes(dt);
+  // Bullet keeps one sleep time for every world; each world's step uses its own.
+  gDeactivationTime = settings.sleep_time;
   // One step of exactly dt: no accumulator and no interpolation, so runs repeat bit for bit.
   world.stepSimulation(dt, 0, dt);
   ++dispatcher.step;

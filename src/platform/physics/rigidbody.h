@@ -18,6 +18,10 @@ class Rigidbody : public Component {
   bool use_gravity = true;
   float drag = 0;
   float angular_drag = 0.05f;
+  // A body slower than both (m/s, rad/s) for the world's sleep time, with everything it touches
+  // or is jointed to, goes to sleep: it is not simulated until something moves it.
+  float sleep_velocity = 0.8f;
+  float sleep_angular_velocity = 1.0f;
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;
@@ -27,6 +31,8 @@ class Rigidbody : public Component {
   Vec3 velocity() const { return velocity_; }
   void set_velocity(const Vec3& v);
   Vec3 angular_velocity() const { return angular_velocity_; }
+  // Asleep after the last physics step (a kinematic body never is).
+  bool is_sleeping() const { return sleeping_; }
   void set_angular_velocity(const Vec3& w);
   bool is_kinematic() const { return kinematic_; }
   void set_kinematic(bool kinematic);
@@ -42,13 +48,15 @@ class Rigidbody : public Component {
     bool kinematic_changed = false;
   };
   Pending& pending() { return pending_; }
-  void store_simulated(const Vec3& velocity, const Vec3& angular_velocity) {
+  void store_simulated(const Vec3& velocity, const Vec3& angular_velocity, bool sleeping) {
     velocity_ = velocity;
     angular_velocity_ = angular_velocity;
+    sleeping_ = sleeping;
   }
 
  private:
   bool kinematic_ = false;
+  bool sleeping_ = false;
   Vec3 velocity_{0};
   Vec3 angular_velocity_{0};
   Pending pending_;

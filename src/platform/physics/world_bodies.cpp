@@ -35,6 +35,15 @@ void PhysicsWorld::Impl::set_gravity(BodyEntry& b) {
   body.setGravity(b.use_gravity ? world.getGravity() : btVector3(0, 0, 0));
 }
 
+void PhysicsWorld::Impl::set_sleeping_thresholds(BodyEntry& b) {
+  const Rigidbody& rb = *b.rb;
+  b.sleep_velocity = rb.sleep_velocity;
+  b.sleep_angular_velocity = rb.sleep_angular_velocity;
+  // A threshold that is not a number holds the body awake.
+  auto speed = [](float v) { return v >= 0 ? v : 0.0f; };
+  b.body->setSleepingThresholds(speed(rb.sleep_velocity), speed(rb.sleep_angular_velocity));
+}
+
 void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
   if (b.in_world) {
@@ -169,6 +178,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
                      solid ? static_cast<int>(settings.collision_mask(b.layer)) : 0);
   set_gravity(b);
   set_damping(b, step_dt);
+  set_sleeping_thresholds(b);
   b.in_world = true;
   b.shape_dirty = false;
   b.world = m;

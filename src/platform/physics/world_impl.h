@@ -111,7 +111,8 @@ struct BodyEntry {
   bool resting = false;  // kinematic, meeting nothing: Bullet's copy of its pose is left as it was
   int layer = 0;
   float mass = 1;
-  float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
+  float drag = -1, angular_drag = -1, damping_step = 0;    // what the damping was set from
+  float sleep_velocity = -1, sleep_angular_velocity = -1;  // what the thresholds were set from
   Vec3 com{0};                 // centre of mass from the object's origin, in its rotated frame
   Vec3 scale{1};               // the object's scale the shapes were built at
   Mat4 world{0};               // the object's world matrix as last followed or written
@@ -244,6 +245,7 @@ struct PhysicsWorld::Impl {
   void mark_dirty(physics::BodyEntry& b);
   void set_damping(physics::BodyEntry& b, float dt);
   void set_gravity(physics::BodyEntry& b);
+  void set_sleeping_thresholds(physics::BodyEntry& b);
   void set_layer(btCollisionObject& object, int layer, bool collides);
   physics::BodyEntry* find_owner(GameObject& object) const;
   physics::ShapeFields read_fields(const physics::ColliderEntry& e) const;

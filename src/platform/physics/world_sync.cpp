@@ -116,6 +116,9 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     }
     if (rb.drag != b.drag || rb.angular_drag != b.angular_drag || dt != b.damping_step)
       set_damping(b, dt);
+    if (rb.sleep_velocity != b.sleep_velocity ||
+        rb.sleep_angular_velocity != b.sleep_angular_velocity)
+      set_sleeping_thresholds(b);
     if (g.layer() != b.layer) {
       b.layer = g.layer();
       set_layer(body, b.layer, !b.solids.empty());
@@ -252,8 +255,9 @@ void PhysicsWorld::Impl::write_back() {
     const Vec3 velocity = to_vec3(body.getLinearVelocity());
     const Vec3 spin = to_vec3(body.getAngularVelocity());
     // A sleeping body keeps its place, unless a parent written just now carried it off.
+    const bool sleeping = body.getActivationState() == ISLAND_SLEEPING;
     if (pose == b.written && t.local_to_world() == b.world) {
-      rb.store_simulated(velocity, spin);
+      rb.store_simulated(velocity, spin, sleeping);
       continue;
     }
     if (!physics::is_finite(pose) || !tr::is_finite(velocity) || !tr::is_finite(spin)) {
@@ -263,7 +267,7 @@ void PhysicsWorld::Impl::write_back() {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
       body.clearForces();
-      rb.store_simulated(Vec3(0), Vec3(0));
+      rb.store_simulated(Vec3(0), Vec3(0), false);
       if (!b.reported) {
         log_warning("physics: " + rb.game_object().name() +
                     " got an endless pose or velocity; it is put back at rest");
@@ -277,7 +281,7 @@ void PhysicsWorld::Impl::write_back() {
     b.world = t.local_to_world();
     b.seen = t.version();
     b.written = pose;
-    rb.store_simulated(velocity, spin);
+    rb.store_simulated(velocity, spin, sleeping);
   }
 }
 

@@ -176,7 +176,7 @@ TEST_F(RagdollTest, JointWithoutConnectedBodyHoldsToTheWorld) {
   EXPECT_GT(widest, 0.5f);
 }
 
-TEST_F(RagdollTest, BadJointsAreContentErrorsNamingTheField) {
+TEST_F(RagdollTest, BadJointsAndBodiesAreContentErrorsNamingTheField) {
   struct Case {
     const char* json;
     const char* field;
@@ -199,6 +199,10 @@ TEST_F(RagdollTest, BadJointsAreContentErrorsNamingTheField) {
       {R"({"name": "r", "components": [{"type": "Rigidbody"},
           {"type": "ConeTwistJoint", "twist_span": 200}]})",
        "ConeTwistJoint.twist_span", "0 to 180"},
+      {R"({"name": "r", "components": [{"type": "Rigidbody", "sleep_velocity": -1}]})",
+       "Rigidbody.sleep_velocity", "negative"},
+      {R"({"name": "r", "components": [{"type": "Rigidbody", "sleep_angular_velocity": -0.5}]})",
+       "Rigidbody.sleep_angular_velocity", "negative"},
   };
   int i = 0;
   for (const Case& c : cases) {

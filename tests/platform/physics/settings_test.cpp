@@ -15,6 +15,7 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
   const auto errors = s.load_text(R"({
     "//": "a note",
     "gravity": [0, -20, 0],
+    "sleep_time": 0.75,
     "layers": {"8": "ground", "11": "loose_bodies", "9": "runner"},
     "ignore": [["loose_bodies", "runner"], [8, 8]]
   })",
@@ -31,6 +32,7 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
   EXPECT_FALSE(s.collides(0, 32));
   EXPECT_EQ(s.collision_mask(11), ~(1u << 9));
   EXPECT_EQ(s.gravity, Vec3(0, -20, 0));
+  EXPECT_EQ(s.sleep_time, 0.75f);
 }
 
 TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
@@ -49,6 +51,9 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
       {R"({"ignore": {"a": 1}})", "ignore", "list of layer pairs"},
       {R"({"gravity": [0, "down", 0]})", "gravity", "[x, y, z]"},
       {R"({"gravty": [0, -9, 0]})", "gravty", "unknown setting"},
+      {R"({"sleep_time": 0})", "sleep_time", "seconds greater than 0"},
+      {R"({"sleep_time": "long"})", "sleep_time", "seconds greater than 0"},
+      {R"({"sleep_time": 1e300})", "sleep_time", "seconds greater than 0"},
       {R"({"layers": )", "", "parse error"},
   };
   for (const Case& c : cases) {
@@ -61,6 +66,7 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
     EXPECT_THAT(errors[0].message, HasSubstr(c.message_part));
     EXPECT_TRUE(s.collides(0, 0));
     EXPECT_EQ(s.gravity, Vec3(0, -9.81f, 0));
+    EXPECT_EQ(s.sleep_time, 2.0f);
   }
 }
 
