@@ -195,7 +195,8 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  btSphereShape placeholder{0.5f};  // the mass shape of a body without solid parts
+  btSphereShape placeholder{0.5f};        // the mass shape of a body without solid parts
+  btHashedOverlappingPairCache no_pairs;  // stands in for the broadphase's cache in a removal
 
   std::vector<std::unique_ptr<physics::ColliderEntry>> colliders;  // free ones are reused
   std::vector<physics::ColliderEntry*> free_colliders;
@@ -212,6 +213,8 @@ struct PhysicsWorld::Impl {
   bool joints_dirty = true;
   // Shapes taken out of use that a body's compound may still hold until that body is rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
+  // Objects taken out of use, still in Bullet until the next sync removes them in one batch.
+  std::vector<std::unique_ptr<btCollisionObject>> leaving;
   std::vector<physics::TriggerPair> overlaps;  // the trigger pairs of the last step, by key
   std::uint64_t next_serial = 1;
   bool aabbs_stale = false;  // bodies moved since the broadphase last saw them
@@ -225,6 +228,11 @@ struct PhysicsWorld::Impl {
   void add_joint(Joint& j);
   void remove_joint(Joint& j);
   void step(float dt);
+
+  // world_removal.cpp: objects leave Bullet in batches.
+  void leave(std::unique_ptr<btCollisionObject> object);
+  void remove_now(const std::vector<btCollisionObject*>& objects);
+  void flush_leaving();
 
   // world_sync.cpp: game-side changes into the world, and simulated poses back.
   void sync(float dt);

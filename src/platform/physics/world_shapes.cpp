@@ -309,8 +309,7 @@ void PhysicsWorld::Impl::resize(ColliderEntry& e, const Vec3& scale) {
 void PhysicsWorld::Impl::unplace(ColliderEntry& e) {
   if (e.object) {
     if (!e.trigger()) wake_around(*e.object);
-    world.removeCollisionObject(e.object.get());
-    e.object.reset();
+    leave(std::move(e.object));
   }
   if (e.owner) {
     // Solids leave the body's shape at its rebuild; until then the compound keeps the shape.

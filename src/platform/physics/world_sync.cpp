@@ -15,13 +15,23 @@ using namespace physics;
 
 void PhysicsWorld::Impl::sync(float dt) {
   step_dt = dt;
+  flush_leaving();
   if (order_dirty) build_order();
   sync_bodies(dt);
   sync_colliders();
+  flush_leaving();  // colliders that changed shape left just now
   const bool changed = !dirty.empty() || joints_dirty;
   if (!dirty.empty()) {
     const std::vector<BodyEntry*> list = std::move(dirty);
     dirty.clear();
+    // The bodies to rebuild leave together (a crowd knocked down at once), then come back.
+    std::vector<btCollisionObject*> out;
+    for (BodyEntry* b : list)
+      if (b->in_world) {
+        out.push_back(b->body.get());
+        b->in_world = false;
+      }
+    remove_now(out);
     for (BodyEntry* b : list)
       rebuild(*b);
   }
