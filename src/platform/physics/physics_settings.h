@@ -1,7 +1,7 @@
 // Project-wide physics settings from assets/physics.json: the names of layers 0-31, which pairs
-// of layers collide (every pair unless the file says otherwise), gravity and how long a body
-// must be still before it sleeps. The Engine owns them and loads them with the content; each
-// scene's PhysicsWorld reads them.
+// of layers collide (every pair unless the file says otherwise), gravity, and how slow and for
+// how long a body must be before it sleeps. The Engine owns them and loads them with the content;
+// each scene's PhysicsWorld reads them.
 #pragma once
 
 #include <array>
@@ -38,12 +38,20 @@ class PhysicsSettings {
   int layer_named(std::string_view name) const;
 
   Vec3 gravity{0, -9.81f, 0};
-  // Seconds a body stays below its sleep speeds (Rigidbody) before it goes to sleep.
+  // A body below both speeds of its layer for sleep_time seconds goes to sleep, with everything
+  // it touches or is jointed to. Bullet's own speeds unless the file names the layer.
+  struct SleepSpeeds {
+    float velocity = 0.8f;          // m/s
+    float angular_velocity = 1.0f;  // rad/s
+  };
+  const SleepSpeeds& sleep_speeds(int layer) const;
+  void set_sleep_speeds(int layer, const SleepSpeeds& speeds);
   float sleep_time = 2;
 
  private:
   std::array<std::uint32_t, kLayers> masks_;
   std::array<std::string, kLayers> names_;
+  std::array<SleepSpeeds, kLayers> sleep_;
 };
 
 }  // namespace tr

@@ -11,15 +11,11 @@ void Rigidbody::visit_fields(FieldVisitor& v) {
   v.field("kinematic", kinematic_);
   v.field("drag", drag);
   v.field("angular_drag", angular_drag);
-  v.field("sleep_velocity", sleep_velocity);
-  v.field("sleep_angular_velocity", sleep_angular_velocity);
 }
 
 void Rigidbody::validate(ContentErrors& errors) const {
   if (!(mass > 0)) errors.add("mass", "must be greater than 0");
   if (drag < 0) errors.add("drag", "must not be negative");
-  if (!(sleep_velocity >= 0)) errors.add("sleep_velocity", "must not be negative");
-  if (!(sleep_angular_velocity >= 0)) errors.add("sleep_angular_velocity", "must not be negative");
 }
 
 void Rigidbody::on_enable() {

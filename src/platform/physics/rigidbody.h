@@ -18,10 +18,6 @@ class Rigidbody : public Component {
   bool use_gravity = true;
   float drag = 0;
   float angular_drag = 0.05f;
-  // A body slower than both (m/s, rad/s) for the world's sleep time, with everything it touches
-  // or is jointed to, goes to sleep: it is not simulated until something moves it.
-  float sleep_velocity = 0.8f;
-  float sleep_angular_velocity = 1.0f;
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;
@@ -31,7 +27,8 @@ class Rigidbody : public Component {
   Vec3 velocity() const { return velocity_; }
   void set_velocity(const Vec3& v);
   Vec3 angular_velocity() const { return angular_velocity_; }
-  // Asleep after the last physics step (a kinematic body never is).
+  // Asleep after the last physics step: it stayed below its layer's sleep speeds for the sleep
+  // time (physics.json) and is not simulated until something moves it. Never while kinematic.
   bool is_sleeping() const { return sleeping_; }
   void set_angular_velocity(const Vec3& w);
   bool is_kinematic() const { return kinematic_; }

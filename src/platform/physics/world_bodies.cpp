@@ -36,12 +36,8 @@ void PhysicsWorld::Impl::set_gravity(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::set_sleeping_thresholds(BodyEntry& b) {
-  const Rigidbody& rb = *b.rb;
-  b.sleep_velocity = rb.sleep_velocity;
-  b.sleep_angular_velocity = rb.sleep_angular_velocity;
-  // A threshold that is not a number holds the body awake.
-  auto speed = [](float v) { return v >= 0 ? v : 0.0f; };
-  b.body->setSleepingThresholds(speed(rb.sleep_velocity), speed(rb.sleep_angular_velocity));
+  const PhysicsSettings::SleepSpeeds& s = settings.sleep_speeds(b.layer);
+  b.body->setSleepingThresholds(s.velocity, s.angular_velocity);
 }
 
 void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
@@ -67,6 +63,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   };
   std::vector<Part> parts;
   float total = 0;
+  float thinnest = 0;
   for (ColliderEntry* e : b.solids) {
     GameObject& cg = e->collider->game_object();
     const bool own = &cg == &g;
@@ -83,6 +80,8 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
                     volume(e->kind, e->fields, e->scale)};
     total += part.volume;
     parts.push_back(part);
+    const float across = thickness(e->kind, e->fields, e->scale);
+    thinnest = parts.size() == 1 ? across : std::min(thinnest, across);
   }
 
   // Centre of mass: the parts' centres weighted by volume.
@@ -164,6 +163,11 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
     }
   }
   body.updateInertiaTensor();
+  // A simulated body that moves more than its thinnest part in a step has its motion swept, so a
+  // thrown limb does not pass through a thin road.
+  const bool swept = !b.kinematic && thinnest > 0;
+  body.setCcdMotionThreshold(swept ? thinnest : 0);
+  body.setCcdSweptSphereRadius(swept ? 0.4f * thinnest : 0);
 
   btTransform pose = b.written;  // kept if the object's placement is not a valid pose
   body_pose(m, rotation, com, pose);

@@ -57,6 +57,8 @@ enum class ShapeKind : std::uint8_t { box, sphere, capsule };
 std::unique_ptr<btCollisionShape> make_shape(ShapeKind kind, const ShapeFields& f,
                                              const Vec3& scale);
 float volume(ShapeKind kind, const ShapeFields& f, const Vec3& scale);
+// Its smallest width: what it can pass through in one step unless its motion is swept.
+float thickness(ShapeKind kind, const ShapeFields& f, const Vec3& scale);
 // Gives `shape`, made by make_shape with the same kind and fields, the size it would have at
 // `scale`, in place, so whatever holds the shape keeps holding it.
 void resize_shape(ShapeKind kind, const ShapeFields& f, const Vec3& scale, btCollisionShape& shape);
@@ -111,8 +113,7 @@ struct BodyEntry {
   bool resting = false;  // kinematic, meeting nothing: Bullet's copy of its pose is left as it was
   int layer = 0;
   float mass = 1;
-  float drag = -1, angular_drag = -1, damping_step = 0;    // what the damping was set from
-  float sleep_velocity = -1, sleep_angular_velocity = -1;  // what the thresholds were set from
+  float drag = -1, angular_drag = -1, damping_step = 0;  // what the damping was set from
   Vec3 com{0};                 // centre of mass from the object's origin, in its rotated frame
   Vec3 scale{1};               // the object's scale the shapes were built at
   Mat4 world{0};               // the object's world matrix as last followed or written

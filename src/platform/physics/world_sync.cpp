@@ -126,12 +126,10 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     }
     if (rb.drag != b.drag || rb.angular_drag != b.angular_drag || dt != b.damping_step)
       set_damping(b, dt);
-    if (rb.sleep_velocity != b.sleep_velocity ||
-        rb.sleep_angular_velocity != b.sleep_angular_velocity)
-      set_sleeping_thresholds(b);
     if (g.layer() != b.layer) {
       b.layer = g.layer();
       set_layer(body, b.layer, !b.solids.empty());
+      set_sleeping_thresholds(b);
     }
     if (b.resting && body.getActivationState() != ISLAND_SLEEPING)
       body.forceActivationState(ISLAND_SLEEPING);  // what woke it changes nothing of its rest

@@ -176,7 +176,7 @@ TEST_F(RagdollTest, JointWithoutConnectedBodyHoldsToTheWorld) {
   EXPECT_GT(widest, 0.5f);
 }
 
-TEST_F(RagdollTest, BadJointsAndBodiesAreContentErrorsNamingTheField) {
+TEST_F(RagdollTest, BadJointsAreContentErrorsNamingTheField) {
   struct Case {
     const char* json;
     const char* field;
@@ -199,10 +199,6 @@ TEST_F(RagdollTest, BadJointsAndBodiesAreContentErrorsNamingTheField) {
       {R"({"name": "r", "components": [{"type": "Rigidbody"},
           {"type": "ConeTwistJoint", "twist_span": 200}]})",
        "ConeTwistJoint.twist_span", "0 to 180"},
-      {R"({"name": "r", "components": [{"type": "Rigidbody", "sleep_velocity": -1}]})",
-       "Rigidbody.sleep_velocity", "negative"},
-      {R"({"name": "r", "components": [{"type": "Rigidbody", "sleep_angular_velocity": -0.5}]})",
-       "Rigidbody.sleep_angular_velocity", "negative"},
   };
   int i = 0;
   for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-// Sleeping: a body slower than its own sleep speeds for the world's sleep time stops being
+// Sleeping: a body slower than its layer's sleep speeds for the world's sleep time stops being
 // simulated and keeps its place until it is pushed or struck.
 #include "physics_fixture.h"
 
@@ -8,8 +8,10 @@ namespace {
 class SleepingTest : public PhysicsTest {
  protected:
   // A body with no gravity, away from everything, moving as given.
-  Rigidbody& drifter(const std::string& name, float x, const Vec3& velocity, const Vec3& spin) {
+  Rigidbody& drifter(const std::string& name, int layer, float x, const Vec3& velocity,
+                     const Vec3& spin) {
     GameObject& g = object(name, Vec3(x, 10, 0));
+    g.set_layer(layer);
     sphere(g, 0.3f);
     Rigidbody& rb = body(g);
     rb.use_gravity = false;
@@ -21,7 +23,7 @@ class SleepingTest : public PhysicsTest {
   }
 };
 
-TEST_F(SleepingTest, BodiesSleepAfterTheSleepTimeBelowTheirOwnSpeeds) {
+TEST_F(SleepingTest, BodiesSleepAfterTheSleepTimeBelowTheirLayersSpeeds) {
   t.engine.physics().sleep_time = 0.5f;  // 25 steps
   struct Case {
     const char* name;
@@ -38,11 +40,10 @@ TEST_F(SleepingTest, BodiesSleepAfterTheSleepTimeBelowTheirOwnSpeeds) {
   };
   std::vector<Rigidbody*> bodies;
   float x = -20;
+  int layer = 1;
   for (const Case& c : cases) {
-    Rigidbody& rb = drifter(c.name, x, c.velocity, c.spin);
-    rb.sleep_velocity = c.sleep_velocity;
-    rb.sleep_angular_velocity = c.sleep_angular_velocity;
-    bodies.push_back(&rb);
+    t.engine.physics().set_sleep_speeds(layer, {c.sleep_velocity, c.sleep_angular_velocity});
+    bodies.push_back(&drifter(c.name, layer++, x, c.velocity, c.spin));
     x += 10;
   }
   step(20);
@@ -65,6 +66,18 @@ TEST_F(SleepingTest, BodiesSleepAfterTheSleepTimeBelowTheirOwnSpeeds) {
           << "awake, it moves on";
     }
   }
+}
+
+TEST_F(SleepingTest, ABodyMovedToAnotherLayerTakesThatLayersSpeeds) {
+  t.engine.physics().sleep_time = 0.5f;
+  t.engine.physics().set_sleep_speeds(3, {0.3f, 1});
+  t.engine.physics().set_sleep_speeds(4, {0.8f, 1});
+  Rigidbody& rb = drifter("drifter", 3, 0, Vec3(0.5f, 0, 0), Vec3(0));
+  step(40);
+  ASSERT_FALSE(rb.is_sleeping());
+  rb.game_object().set_layer(4);
+  step(40);
+  EXPECT_TRUE(rb.is_sleeping());
 }
 
 TEST_F(SleepingTest, TheWorldsSleepTimeCountsAndASleeperWakesWhenPushedOrStruck) {
