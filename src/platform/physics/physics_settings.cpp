@@ -131,8 +131,15 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
         next.sleep_time = seconds;
       else
         error(key, "expected a number of seconds greater than 0");
+    } else if (key == "solver_iterations") {
+      if (value.is_number_integer() && value.get<long long>() >= 1 && value.get<long long>() <= 100)
+        next.solver_iterations = value.get<int>();
+      else
+        error(key, "expected a whole number of passes from 1 to 100");
     } else if (key != "ignore" && key != "sleep_speeds") {
-      error(key, "unknown setting (expected layers, ignore, gravity, sleep_time, sleep_speeds)");
+      error(key,
+            "unknown setting (expected layers, ignore, gravity, sleep_time, sleep_speeds, "
+            "solver_iterations)");
     }
   }
   // The pairs that do not collide and the sleep speeds; names are known once every layer entry

@@ -1,7 +1,7 @@
 // Project-wide physics settings from assets/physics.json: the names of layers 0-31, which pairs
-// of layers collide (every pair unless the file says otherwise), gravity, and how slow and for
-// how long a body must be before it sleeps. The Engine owns them and loads them with the content;
-// each scene's PhysicsWorld reads them.
+// of layers collide (every pair unless the file says otherwise), gravity, how slow and for how
+// long a body must be before it sleeps, and the solver's passes per step. The Engine owns them and
+// loads them with the content; each scene's PhysicsWorld reads them.
 #pragma once
 
 #include <array>
@@ -47,6 +47,8 @@ class PhysicsSettings {
   const SleepSpeeds& sleep_speeds(int layer) const;
   void set_sleep_speeds(int layer, const SleepSpeeds& speeds);
   float sleep_time = 2;
+  // Passes of the contact and joint solver per step: fewer are cheaper, and joints stretch more.
+  int solver_iterations = 10;
 
  private:
   std::array<std::uint32_t, kLayers> masks_;

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <time.h>
 #include <cmath>
 
 #include "platform/app/engine.h"
@@ -170,6 +171,7 @@ void PhysicsWorld::Impl::step(float dt) {
   apply_pushes(dt);
   // Bullet keeps one sleep time for every world; each world's step uses its own.
   gDeactivationTime = settings.sleep_time;
+  world.getSolverInfo().m_numIterations = settings.solver_iterations;
   // One step of exactly dt: no accumulator and no interpolation, so runs repeat bit for bit.
   world.stepSimulation(dt, 0, dt);
   ++dispatcher.step;

@@ -16,6 +16,7 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
     "//": "a note",
     "gravity": [0, -20, 0],
     "sleep_time": 0.75,
+    "solver_iterations": 6,
     "sleep_speeds": {"loose_bodies": [1.5, 3], "2": [0, 0]},
     "layers": {"8": "ground", "11": "loose_bodies", "9": "runner"},
     "ignore": [["loose_bodies", "runner"], [8, 8]]
@@ -34,6 +35,7 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
   EXPECT_EQ(s.collision_mask(11), ~(1u << 9));
   EXPECT_EQ(s.gravity, Vec3(0, -20, 0));
   EXPECT_EQ(s.sleep_time, 0.75f);
+  EXPECT_EQ(s.solver_iterations, 6);
   EXPECT_EQ(s.sleep_speeds(11).velocity, 1.5f);
   EXPECT_EQ(s.sleep_speeds(11).angular_velocity, 3.0f);
   EXPECT_EQ(s.sleep_speeds(2).velocity, 0.0f);
@@ -65,6 +67,8 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
       {R"({"sleep_speeds": {"3": [1, -1]}})", "sleep_speeds.3", "neither negative"},
       {R"({"sleep_speeds": {"3": [1]}})", "sleep_speeds.3", "[m/s, rad/s]"},
       {R"({"sleep_speeds": [1, 2]})", "sleep_speeds", "[m/s, rad/s]"},
+      {R"({"solver_iterations": 0})", "solver_iterations", "1 to 100"},
+      {R"({"solver_iterations": 2.5})", "solver_iterations", "1 to 100"},
       {R"({"layers": )", "", "parse error"},
   };
   for (const Case& c : cases) {
@@ -79,6 +83,7 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
     EXPECT_EQ(s.gravity, Vec3(0, -9.81f, 0));
     EXPECT_EQ(s.sleep_time, 2.0f);
     EXPECT_EQ(s.sleep_speeds(3).angular_velocity, 1.0f);
+    EXPECT_EQ(s.solver_iterations, 10);
   }
 }
 
