@@ -1,6 +1,5 @@
 #include "platform/physics/physics_world.h"
 
-#include <time.h>
 #include <cmath>
 
 #include "platform/app/engine.h"

@@ -27,10 +27,10 @@ class Rigidbody : public Component {
   Vec3 velocity() const { return velocity_; }
   void set_velocity(const Vec3& v);
   Vec3 angular_velocity() const { return angular_velocity_; }
+  void set_angular_velocity(const Vec3& w);
   // Asleep after the last physics step: it stayed below its layer's sleep speeds for the sleep
   // time (physics.json) and is not simulated until something moves it. Never while kinematic.
   bool is_sleeping() const { return sleeping_; }
-  void set_angular_velocity(const Vec3& w);
   bool is_kinematic() const { return kinematic_; }
   void set_kinematic(bool kinematic);
   // Adds a push applied at the next physics step (forces and impulses accumulate).
