@@ -196,10 +196,16 @@ void lengthen_hair(Game& g, size_t count) {
   h.FixHair(1.6f);
 }
 
+struct CrowdCosts {
+  double p99 = 0;       // of the steps, over the fixed step
+  double teardown = 0;  // of removing the level with the crowd, over a 60 Hz frame
+};
+
 // Sixty stickmen (ten rows of six across the road, 0.8 apart, rows 1.2 apart) knocked down at
 // once by the hair of a running runner with a 20-segment chain, their sixty coins and forty more
-// in flight to the counter; the 99th percentile of the next 150 steps' costs.
-double crowd_stress_once() {
+// in flight to the counter; the 99th percentile of the next 150 steps' costs. Then the level and
+// the crowd lying on it are removed in one frame, as a level is replaced, and the next step run.
+CrowdCosts crowd_stress_once() {
   Game g(0);
   Scene& scene = g.scene();
   g.start_running();
@@ -231,6 +237,7 @@ double crowd_stress_once() {
   require(static_cast<int>(scene.find_all_with_tag(tags::Coin).size()) >= 100,
           "fewer than 100 coins in flight");
   require(h.hairbone.size() == 20, "the hair is not 20 segments long");
+  const std::vector<Ref<stickman>> left(crowd.begin(), crowd.end());  // some remove themselves
   std::vector<double> costs;
   for (int i = 0; i < 150; ++i) {
     const auto t0 = Clock::now();
@@ -238,14 +245,30 @@ double crowd_stress_once() {
     costs.push_back(seconds_since(t0));
   }
   require(runner.spinmode == Run, "the runner stopped running during the stress");
-  return percentile(costs, 0.99) / kFixedStep;
+  CrowdCosts out;
+  out.p99 = percentile(costs, 0.99) / kFixedStep;
+
+  GameObject* level = g.gm().CurLevel.get();
+  require(level != nullptr, "the game has no level to remove");
+  const auto t0 = Clock::now();
+  scene.destroy(*level);
+  for (const Ref<stickman>& s : left)
+    if (s) scene.destroy(s->game_object());  // those still lying there
+  scene.end_frame();
+  g.step();  // the physics world lets go of what left at its next step
+  out.teardown = seconds_since(t0) / (1.0 / 60);
+  return out;
 }
 
 void crowd_stress() {
-  std::vector<double> runs;
-  for (int r = 0; r < 3; ++r)
-    runs.push_back(crowd_stress_once());
-  line("crowd_stress_p99", median(runs), "of_fixed_step", "target <= 0.15");
+  std::vector<double> p99s, teardowns;
+  for (int r = 0; r < 3; ++r) {
+    const CrowdCosts c = crowd_stress_once();
+    p99s.push_back(c.p99);
+    teardowns.push_back(c.teardown);
+  }
+  line("crowd_stress_p99", median(p99s), "of_fixed_step", "target <= 0.15");
+  line("crowd_teardown", median(teardowns), "of_60hz_frame", "level and crowd at once");
 }
 
 // The first level at its start (the runner waiting), with `sleeping` stickmen far down the road

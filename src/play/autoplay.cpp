@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "common/spinmode.h"
 #include "common/tags.h"
+#include "flow/GameManager.h"
 #include "platform/app/engine.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/camera.h"
@@ -55,6 +57,14 @@ float trimmer_x_after(float x, float v, float steps) {
   float t = std::fmod(x + kTrimmerTurn + v * steps, 2 * span);
   if (t < 0) t += 2 * span;
   return (t <= span ? t : 2 * span - t) - kTrimmerTurn;
+}
+
+// The road's layers, as the steering reads the finger: loose bodies flying between the camera
+// and the road must not move where the bot presses.
+LayerMask ground_mask(Scene& scene) {
+  GameObject* g = scene.find_with_tag(tags::GM);
+  const GameManager* gm = g ? g->get_component<GameManager>() : nullptr;
+  return gm ? gm->GroundMasklayers : LayerMask::all();
 }
 
 }  // namespace
@@ -224,7 +234,8 @@ bool Autoplay::screen_point_for(Scene& scene, float ground_x, Vec2& out) const {
   Camera* cam = main_camera(scene);
   if (!cam) return false;
   const Vec2 size = cam->viewport_size();
-  const auto hit = raycast(scene, cam->screen_point_to_ray(Vec3(size.x * 0.5f, kFingerRow, 0)));
+  const auto hit = raycast(scene, cam->screen_point_to_ray(Vec3(size.x * 0.5f, kFingerRow, 0)),
+                           std::numeric_limits<float>::infinity(), ground_mask(scene));
   if (!hit) return false;
   const Vec3 s = cam->world_to_screen_point(Vec3(ground_x, hit->point.y, hit->point.z));
   // Keep the finger on the screen; the steering clamps the runner anyway.

@@ -138,6 +138,39 @@ TEST_F(CrowdContent, AKnockedDownStickmanFliesAwayInOnePiece) {
   EXPECT_LT(widest, 1.6f) << "the joints hold the limbs to the body";
 }
 
+TEST_F(CrowdContent, KnockedStickmenPassThroughEachOtherLandOnTheRoadAndSleep) {
+  GameObject& road = w.scene.create_object("road");
+  road.set_layer(8);
+  road.transform().set_position(Vec3(0, -0.1f, 30));
+  road.add_component<BoxCollider>().size = Vec3(40, 0.2f, 80);
+  // Two bystanders in one place: knocked down alike, their parts overlap from the first step.
+  stickman* pair[2];
+  for (stickman*& s : pair)
+    s = make("crowd/stickman", Vec3(0.5f, 0, 20)).get_component<stickman>();
+  w.step();
+  for (stickman* s : pair)
+    s->on_trigger_enter(w.toucher(Vec3(0.5f, 1, 19.4f)));
+  float apart = 0;
+  bool asleep = false;
+  for (int i = 0; i < 400 && !asleep; ++i) {
+    w.step();
+    if (i < 40)  // in the air: after landing they part as any two falls would
+      apart = std::max(apart, distance(pair[0]->hips->transform().position(),
+                                       pair[1]->hips->transform().position()));
+    asleep = true;
+    for (stickman* s : pair)
+      for (Rigidbody* rb : s->game_object().get_components_in_children<Rigidbody>())
+        asleep = asleep && rb->is_sleeping();
+  }
+  EXPECT_LT(apart, 0.1f) << "neither pushed the other away";
+  EXPECT_TRUE(asleep) << "both settle within 8 s and sleep";
+  for (stickman* s : pair) {
+    const float y = s->hips->transform().position().y;
+    EXPECT_GT(y, 0.0f) << "lying on the road, not through it";
+    EXPECT_LT(y, 0.4f);
+  }
+}
+
 // The step on which the boss of the game's finish piece lands when the runner strikes with hair
 // length `length`.
 int landing_step(float length) {

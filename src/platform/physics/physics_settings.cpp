@@ -42,6 +42,15 @@ std::uint32_t PhysicsSettings::collision_mask(int layer) const {
   return valid_layer(layer) ? masks_[layer] : 0u;
 }
 
+const PhysicsSettings::SleepSpeeds& PhysicsSettings::sleep_speeds(int layer) const {
+  static const SleepSpeeds defaults;
+  return valid_layer(layer) ? sleep_[layer] : defaults;
+}
+
+void PhysicsSettings::set_sleep_speeds(int layer, const SleepSpeeds& speeds) {
+  if (valid_layer(layer)) sleep_[layer] = speeds;
+}
+
 const std::string& PhysicsSettings::layer_name(int layer) const {
   static const std::string none;
   return valid_layer(layer) ? names_[layer] : none;
@@ -116,17 +125,54 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
         next.gravity = g;
       else
         error(key, "expected [x, y, z]");
-    } else if (key != "ignore") {
-      error(key, "unknown setting (expected layers, ignore, gravity)");
+    } else if (key == "sleep_time") {
+      float seconds = 0;
+      if (json_float(value, seconds) && seconds > 0)
+        next.sleep_time = seconds;
+      else
+        error(key, "expected a number of seconds greater than 0");
+    } else if (key == "solver_iterations") {
+      if (value.is_number_integer() && value.get<long long>() >= 1 && value.get<long long>() <= 100)
+        next.solver_iterations = value.get<int>();
+      else
+        error(key, "expected a whole number of passes from 1 to 100");
+    } else if (key != "ignore" && key != "sleep_speeds") {
+      error(key,
+            "unknown setting (expected layers, ignore, gravity, sleep_time, sleep_speeds, "
+            "solver_iterations)");
     }
   }
-  // The pairs that do not collide; names are known once every layer entry is read.
+  // The pairs that do not collide and the sleep speeds; names are known once every layer entry
+  // is read.
+  auto layer_of = [&](const json& j) {
+    if (j.is_number_integer()) return valid_layer(j.get<int>()) ? j.get<int>() : -1;
+    if (j.is_string()) return next.layer_named(j.get<std::string>());
+    return -1;
+  };
+  if (auto speeds = root.find("sleep_speeds"); speeds != root.end()) {
+    if (!speeds->is_object()) {
+      error("sleep_speeds", "expected {\"<layer>\": [m/s, rad/s], ...}");
+    } else {
+      for (const auto& [name, value] : speeds->items()) {
+        if (name.rfind("//", 0) == 0) continue;
+        const std::string field = "sleep_speeds." + name;
+        int layer = next.layer_named(name);
+        if (layer < 0 && !name.empty() && name.size() <= 2 &&
+            name.find_first_not_of("0123456789") == name.npos)
+          layer = valid_layer(std::stoi(name)) ? std::stoi(name) : -1;
+        SleepSpeeds s;
+        if (layer < 0)
+          error(field, "unknown layer \"" + name + "\"");
+        else if (value.is_array() && value.size() == 2 && json_float(value[0], s.velocity) &&
+                 json_float(value[1], s.angular_velocity) && s.velocity >= 0 &&
+                 s.angular_velocity >= 0)
+          next.set_sleep_speeds(layer, s);
+        else
+          error(field, "expected [m/s, rad/s], neither negative");
+      }
+    }
+  }
   if (auto ignore = root.find("ignore"); ignore != root.end()) {
-    auto layer_of = [&](const json& j) {
-      if (j.is_number_integer()) return valid_layer(j.get<int>()) ? j.get<int>() : -1;
-      if (j.is_string()) return next.layer_named(j.get<std::string>());
-      return -1;
-    };
     if (!ignore->is_array()) {
       error("ignore", "expected a list of layer pairs like [\"ground\", \"ground\"]");
     } else {

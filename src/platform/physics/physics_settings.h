@@ -1,6 +1,7 @@
 // Project-wide physics settings from assets/physics.json: the names of layers 0-31, which pairs
-// of layers collide (every pair unless the file says otherwise) and gravity. The Engine owns
-// them and loads them with the content; each scene's PhysicsWorld reads them.
+// of layers collide (every pair unless the file says otherwise), gravity, how slow and for how
+// long a body must be before it sleeps, and the solver's passes per step. The Engine owns them and
+// loads them with the content; each scene's PhysicsWorld reads them.
 #pragma once
 
 #include <array>
@@ -37,10 +38,22 @@ class PhysicsSettings {
   int layer_named(std::string_view name) const;
 
   Vec3 gravity{0, -9.81f, 0};
+  // A body below both speeds of its layer for sleep_time seconds goes to sleep, with everything
+  // it touches or is jointed to. Bullet's own speeds unless the file names the layer.
+  struct SleepSpeeds {
+    float velocity = 0.8f;          // m/s
+    float angular_velocity = 1.0f;  // rad/s
+  };
+  const SleepSpeeds& sleep_speeds(int layer) const;
+  void set_sleep_speeds(int layer, const SleepSpeeds& speeds);
+  float sleep_time = 2;
+  // Passes of the contact and joint solver per step: fewer are cheaper, and joints stretch more.
+  int solver_iterations = 10;
 
  private:
   std::array<std::uint32_t, kLayers> masks_;
   std::array<std::string, kLayers> names_;
+  std::array<SleepSpeeds, kLayers> sleep_;
 };
 
 }  // namespace tr

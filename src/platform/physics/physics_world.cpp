@@ -46,13 +46,17 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s), settings(s.engine().physics()) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-  // Bullet objects leave the world before the world goes.
+  // Bullet objects leave the world before the world goes, all in one batch.
   for (auto& j : joints)
     drop_constraint(*j);
+  std::vector<btCollisionObject*> objects;
+  for (const auto& o : leaving)
+    objects.push_back(o.get());
   for (auto& b : bodies)
-    if (b->in_world) world.removeRigidBody(b->body.get());
+    if (b->in_world) objects.push_back(b->body.get());
   for (auto& c : colliders)
-    if (c->object) world.removeCollisionObject(c->object.get());
+    if (c->object) objects.push_back(c->object.get());
+  remove_now(objects);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
 }
 
@@ -127,8 +131,9 @@ void PhysicsWorld::Impl::remove_body(Rigidbody& rb) {
   if (b->in_world) {
     // Bodies resting on it must not hang in the air; without solid parts it holds up nothing.
     if (!b->solids.empty()) wake_around(*b->body);
-    world.removeRigidBody(b->body.get());
     b->in_world = false;
+    if (b->compound) retired.push_back(std::move(b->compound));  // its shape, until it leaves
+    leave(std::move(b->body));
   }
   // Its colliders find their new body (an ancestor's, or none) at the next sync.
   for (ColliderEntry* c : std::vector<ColliderEntry*>(b->solids))
@@ -163,6 +168,9 @@ void PhysicsWorld::Impl::remove_joint(Joint& j) {
 void PhysicsWorld::Impl::step(float dt) {
   sync(dt);
   apply_pushes(dt);
+  // Bullet keeps one sleep time for every world; each world's step uses its own.
+  gDeactivationTime = settings.sleep_time;
+  world.getSolverInfo().m_numIterations = settings.solver_iterations;
   // One step of exactly dt: no accumulator and no interpolation, so runs repeat bit for bit.
   world.stepSimulation(dt, 0, dt);
   ++dispatcher.step;
@@ -218,7 +226,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float max_distan
 }
 
 int PhysicsWorld::collision_object_count() const {
-  return impl_->world.getNumCollisionObjects();
+  return impl_->world.getNumCollisionObjects() - static_cast<int>(impl_->leaving.size());
 }
 
 int PhysicsWorld::constraint_count() const {

@@ -41,6 +41,7 @@ void Rigidbody::set_angular_velocity(const Vec3& w) {
 void Rigidbody::set_kinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;
+  if (kinematic) sleeping_ = false;
   pending_.kinematic_changed = true;
 }
 

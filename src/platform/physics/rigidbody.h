@@ -28,6 +28,9 @@ class Rigidbody : public Component {
   void set_velocity(const Vec3& v);
   Vec3 angular_velocity() const { return angular_velocity_; }
   void set_angular_velocity(const Vec3& w);
+  // Asleep after the last physics step: it stayed below its layer's sleep speeds for the sleep
+  // time (physics.json) and is not simulated until something moves it. Never while kinematic.
+  bool is_sleeping() const { return sleeping_; }
   bool is_kinematic() const { return kinematic_; }
   void set_kinematic(bool kinematic);
   // Adds a push applied at the next physics step (forces and impulses accumulate).
@@ -42,13 +45,15 @@ class Rigidbody : public Component {
     bool kinematic_changed = false;
   };
   Pending& pending() { return pending_; }
-  void store_simulated(const Vec3& velocity, const Vec3& angular_velocity) {
+  void store_simulated(const Vec3& velocity, const Vec3& angular_velocity, bool sleeping) {
     velocity_ = velocity;
     angular_velocity_ = angular_velocity;
+    sleeping_ = sleeping;
   }
 
  private:
   bool kinematic_ = false;
+  bool sleeping_ = false;
   Vec3 velocity_{0};
   Vec3 angular_velocity_{0};
   Pending pending_;

@@ -35,6 +35,11 @@ void PhysicsWorld::Impl::set_gravity(BodyEntry& b) {
   body.setGravity(b.use_gravity ? world.getGravity() : btVector3(0, 0, 0));
 }
 
+void PhysicsWorld::Impl::set_sleeping_thresholds(BodyEntry& b) {
+  const PhysicsSettings::SleepSpeeds& s = settings.sleep_speeds(b.layer);
+  b.body->setSleepingThresholds(s.velocity, s.angular_velocity);
+}
+
 void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
   if (b.in_world) {
@@ -58,6 +63,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   };
   std::vector<Part> parts;
   float total = 0;
+  float thinnest = 0;
   for (ColliderEntry* e : b.solids) {
     GameObject& cg = e->collider->game_object();
     const bool own = &cg == &g;
@@ -74,6 +80,8 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
                     volume(e->kind, e->fields, e->scale)};
     total += part.volume;
     parts.push_back(part);
+    const float across = thickness(e->kind, e->fields, e->scale);
+    thinnest = parts.size() == 1 ? across : std::min(thinnest, across);
   }
 
   // Centre of mass: the parts' centres weighted by volume.
@@ -155,6 +163,11 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
     }
   }
   body.updateInertiaTensor();
+  // A simulated body that moves more than twice its thinnest part in a step has its motion swept,
+  // so a limb thrown hard does not pass through a thin road (and get caught under it).
+  const bool swept = !b.kinematic && thinnest > 0;
+  body.setCcdMotionThreshold(swept ? 2 * thinnest : 0);
+  body.setCcdSweptSphereRadius(swept ? 0.4f * thinnest : 0);
 
   btTransform pose = b.written;  // kept if the object's placement is not a valid pose
   body_pose(m, rotation, com, pose);
@@ -169,6 +182,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
                      solid ? static_cast<int>(settings.collision_mask(b.layer)) : 0);
   set_gravity(b);
   set_damping(b, step_dt);
+  set_sleeping_thresholds(b);
   b.in_world = true;
   b.shape_dirty = false;
   b.world = m;

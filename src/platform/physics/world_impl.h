@@ -57,6 +57,8 @@ enum class ShapeKind : std::uint8_t { box, sphere, capsule };
 std::unique_ptr<btCollisionShape> make_shape(ShapeKind kind, const ShapeFields& f,
                                              const Vec3& scale);
 float volume(ShapeKind kind, const ShapeFields& f, const Vec3& scale);
+// Its smallest width: what it can pass through in one step unless its motion is swept.
+float thickness(ShapeKind kind, const ShapeFields& f, const Vec3& scale);
 // Gives `shape`, made by make_shape with the same kind and fields, the size it would have at
 // `scale`, in place, so whatever holds the shape keeps holding it.
 void resize_shape(ShapeKind kind, const ShapeFields& f, const Vec3& scale, btCollisionShape& shape);
@@ -194,7 +196,8 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  btSphereShape placeholder{0.5f};  // the mass shape of a body without solid parts
+  btSphereShape placeholder{0.5f};        // the mass shape of a body without solid parts
+  btHashedOverlappingPairCache no_pairs;  // stands in for the broadphase's cache in a removal
 
   std::vector<std::unique_ptr<physics::ColliderEntry>> colliders;  // free ones are reused
   std::vector<physics::ColliderEntry*> free_colliders;
@@ -211,6 +214,8 @@ struct PhysicsWorld::Impl {
   bool joints_dirty = true;
   // Shapes taken out of use that a body's compound may still hold until that body is rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
+  // Objects taken out of use, still in Bullet until the next sync removes them in one batch.
+  std::vector<std::unique_ptr<btCollisionObject>> leaving;
   std::vector<physics::TriggerPair> overlaps;  // the trigger pairs of the last step, by key
   std::uint64_t next_serial = 1;
   bool aabbs_stale = false;  // bodies moved since the broadphase last saw them
@@ -224,6 +229,11 @@ struct PhysicsWorld::Impl {
   void add_joint(Joint& j);
   void remove_joint(Joint& j);
   void step(float dt);
+
+  // world_removal.cpp: objects leave Bullet in batches.
+  void leave(std::unique_ptr<btCollisionObject> object);
+  void remove_now(const std::vector<btCollisionObject*>& objects);
+  void flush_leaving();
 
   // world_sync.cpp: game-side changes into the world, and simulated poses back.
   void sync(float dt);
@@ -244,6 +254,7 @@ struct PhysicsWorld::Impl {
   void mark_dirty(physics::BodyEntry& b);
   void set_damping(physics::BodyEntry& b, float dt);
   void set_gravity(physics::BodyEntry& b);
+  void set_sleeping_thresholds(physics::BodyEntry& b);
   void set_layer(btCollisionObject& object, int layer, bool collides);
   physics::BodyEntry* find_owner(GameObject& object) const;
   physics::ShapeFields read_fields(const physics::ColliderEntry& e) const;

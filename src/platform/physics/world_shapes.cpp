@@ -113,6 +113,11 @@ float volume(ShapeKind kind, const ShapeFields& f, const Vec3& scale) {
   return 0;
 }
 
+float thickness(ShapeKind kind, const ShapeFields& f, const Vec3& scale) {
+  const Dims d = scaled_dims(kind, f, scale);
+  return kind == ShapeKind::box ? 2 * std::min({d.half.x, d.half.y, d.half.z}) : 2 * d.radius;
+}
+
 int group_of_layer(int layer) {
   return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
 }
@@ -309,8 +314,7 @@ void PhysicsWorld::Impl::resize(ColliderEntry& e, const Vec3& scale) {
 void PhysicsWorld::Impl::unplace(ColliderEntry& e) {
   if (e.object) {
     if (!e.trigger()) wake_around(*e.object);
-    world.removeCollisionObject(e.object.get());
-    e.object.reset();
+    leave(std::move(e.object));
   }
   if (e.owner) {
     // Solids leave the body's shape at its rebuild; until then the compound keeps the shape.

@@ -15,13 +15,23 @@ using namespace physics;
 
 void PhysicsWorld::Impl::sync(float dt) {
   step_dt = dt;
+  flush_leaving();
   if (order_dirty) build_order();
   sync_bodies(dt);
   sync_colliders();
+  flush_leaving();  // colliders that changed shape left just now
   const bool changed = !dirty.empty() || joints_dirty;
   if (!dirty.empty()) {
     const std::vector<BodyEntry*> list = std::move(dirty);
     dirty.clear();
+    // The bodies to rebuild leave together (a crowd knocked down at once), then come back.
+    std::vector<btCollisionObject*> out;
+    for (BodyEntry* b : list)
+      if (b->in_world) {
+        out.push_back(b->body.get());
+        b->in_world = false;
+      }
+    remove_now(out);
     for (BodyEntry* b : list)
       rebuild(*b);
   }
@@ -119,6 +129,7 @@ void PhysicsWorld::Impl::sync_bodies(float dt) {
     if (g.layer() != b.layer) {
       b.layer = g.layer();
       set_layer(body, b.layer, !b.solids.empty());
+      set_sleeping_thresholds(b);
     }
     if (b.resting && body.getActivationState() != ISLAND_SLEEPING)
       body.forceActivationState(ISLAND_SLEEPING);  // what woke it changes nothing of its rest
@@ -252,8 +263,9 @@ void PhysicsWorld::Impl::write_back() {
     const Vec3 velocity = to_vec3(body.getLinearVelocity());
     const Vec3 spin = to_vec3(body.getAngularVelocity());
     // A sleeping body keeps its place, unless a parent written just now carried it off.
+    const bool sleeping = body.getActivationState() == ISLAND_SLEEPING;
     if (pose == b.written && t.local_to_world() == b.world) {
-      rb.store_simulated(velocity, spin);
+      rb.store_simulated(velocity, spin, sleeping);
       continue;
     }
     if (!physics::is_finite(pose) || !tr::is_finite(velocity) || !tr::is_finite(spin)) {
@@ -263,7 +275,7 @@ void PhysicsWorld::Impl::write_back() {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
       body.clearForces();
-      rb.store_simulated(Vec3(0), Vec3(0));
+      rb.store_simulated(Vec3(0), Vec3(0), false);
       if (!b.reported) {
         log_warning("physics: " + rb.game_object().name() +
                     " got an endless pose or velocity; it is put back at rest");
@@ -277,7 +289,7 @@ void PhysicsWorld::Impl::write_back() {
     b.world = t.local_to_world();
     b.seen = t.version();
     b.written = pose;
-    rb.store_simulated(velocity, spin);
+    rb.store_simulated(velocity, spin, sleeping);
   }
 }
 

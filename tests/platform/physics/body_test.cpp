@@ -193,6 +193,42 @@ TEST_F(BodyTest, EndlessPushesAndBadPlacementsNeverReachTheSolver) {
   EXPECT_NEAR(rocket.transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(BodyTest, ThinFastBodiesLandOnAThinFloorRatherThanPassThrough) {
+  // A slab 0.2 thick with nothing below it: a part moving more than its own width in a step
+  // would otherwise be past it before a contact is ever found.
+  GameObject& slab = object("slab", Vec3(0, -0.1f, 0));
+  box(slab, Vec3(40, 0.2f, 40));
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> shape;
+    float speed;  // straight down, per second
+  };
+  const Case cases[] = {
+      {"ball 0.1 across", [this](GameObject& g) { sphere(g, 0.05f); }, 30},
+      {"thin limb",
+       [this](GameObject& g) {
+         auto& c = g.add_component<CapsuleCollider>();
+         c.radius = 0.06f;
+         c.height = 0.44f;
+         c.direction = 0;  // lying flat
+       },
+       20},
+      {"flat tile", [this](GameObject& g) { box(g, Vec3(0.5f, 0.08f, 0.5f)); }, 40},
+  };
+  std::vector<GameObject*> thrown;
+  float x = -10;
+  for (const Case& c : cases) {
+    GameObject& g = object(c.name, Vec3(x, 1.5f, 0));
+    c.shape(g);
+    body(g).set_velocity(Vec3(0, -c.speed, 0));
+    thrown.push_back(&g);
+    x += 10;
+  }
+  step(60);
+  for (size_t i = 0; i < thrown.size(); ++i)
+    EXPECT_GT(thrown[i]->transform().position().y, 0.0f) << cases[i].name << " is on the slab";
+}
+
 TEST_F(BodyTest, TwoRunsGiveBitIdenticalPoses) {
   auto run = [](std::vector<float>& out) {
     TestEngine te;

@@ -176,6 +176,44 @@ TEST_F(RagdollTest, JointWithoutConnectedBodyHoldsToTheWorld) {
   EXPECT_GT(widest, 0.5f);
 }
 
+// How far a hanging chain of five balls, a heavy one at the end, stretches past its length when
+// swung, with the world's solver making `passes` passes per step.
+float chain_stretch(int passes) {
+  TestEngine te;
+  te.engine.physics().solver_iterations = passes;
+  Scene s(te.engine);
+  Rigidbody* above = nullptr;
+  std::vector<GameObject*> links;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& g = s.create_object("link" + std::to_string(i));
+    g.transform().set_position(Vec3(0, 10 - 0.5f * static_cast<float>(i + 1), 0));
+    g.add_component<SphereCollider>().radius = 0.1f;
+    Rigidbody& rb = g.add_component<Rigidbody>();
+    rb.mass = i == 4 ? 20.0f : 0.5f;
+    auto& hinge = g.add_component<HingeJoint>();
+    hinge.anchor = Vec3(0, 0.5f, 0);
+    hinge.axis = Vec3(0, 0, 1);
+    hinge.low = -170;
+    hinge.high = 170;
+    hinge.connected_body = above;
+    above = &rb;
+    links.push_back(&g);
+  }
+  links.back()->get_component<Rigidbody>()->set_velocity(Vec3(8, 0, 0));
+  float worst = 0;
+  for (int k = 0; k < 60; ++k) {
+    te.step(s, 1);
+    worst = std::max(worst, glm::distance(links.back()->transform().position(), Vec3(0, 10, 0)));
+  }
+  return worst - 2.5f;
+}
+
+TEST_F(RagdollTest, TheWorldsSolverPassesHoldJointsTighterTheMoreThereAre) {
+  const float few = chain_stretch(1);
+  const float many = chain_stretch(30);
+  EXPECT_GT(few, 4 * many) << "one pass: " << few << ", thirty: " << many;
+}
+
 TEST_F(RagdollTest, BadJointsAreContentErrorsNamingTheField) {
   struct Case {
     const char* json;

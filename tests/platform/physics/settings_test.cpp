@@ -15,6 +15,9 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
   const auto errors = s.load_text(R"({
     "//": "a note",
     "gravity": [0, -20, 0],
+    "sleep_time": 0.75,
+    "solver_iterations": 6,
+    "sleep_speeds": {"loose_bodies": [1.5, 3], "2": [0, 0]},
     "layers": {"8": "ground", "11": "loose_bodies", "9": "runner"},
     "ignore": [["loose_bodies", "runner"], [8, 8]]
   })",
@@ -31,6 +34,13 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
   EXPECT_FALSE(s.collides(0, 32));
   EXPECT_EQ(s.collision_mask(11), ~(1u << 9));
   EXPECT_EQ(s.gravity, Vec3(0, -20, 0));
+  EXPECT_EQ(s.sleep_time, 0.75f);
+  EXPECT_EQ(s.solver_iterations, 6);
+  EXPECT_EQ(s.sleep_speeds(11).velocity, 1.5f);
+  EXPECT_EQ(s.sleep_speeds(11).angular_velocity, 3.0f);
+  EXPECT_EQ(s.sleep_speeds(2).velocity, 0.0f);
+  EXPECT_EQ(s.sleep_speeds(8).velocity, 0.8f) << "a layer not listed keeps Bullet's speeds";
+  EXPECT_EQ(s.sleep_speeds(8).angular_velocity, 1.0f);
 }
 
 TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
@@ -49,6 +59,16 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
       {R"({"ignore": {"a": 1}})", "ignore", "list of layer pairs"},
       {R"({"gravity": [0, "down", 0]})", "gravity", "[x, y, z]"},
       {R"({"gravty": [0, -9, 0]})", "gravty", "unknown setting"},
+      {R"({"sleep_time": 0})", "sleep_time", "seconds greater than 0"},
+      {R"({"sleep_time": "long"})", "sleep_time", "seconds greater than 0"},
+      {R"({"sleep_time": 1e300})", "sleep_time", "seconds greater than 0"},
+      {R"({"sleep_speeds": {"nowhere": [1, 1]}})", "sleep_speeds.nowhere", "unknown layer"},
+      {R"({"sleep_speeds": {"40": [1, 1]}})", "sleep_speeds.40", "unknown layer"},
+      {R"({"sleep_speeds": {"3": [1, -1]}})", "sleep_speeds.3", "neither negative"},
+      {R"({"sleep_speeds": {"3": [1]}})", "sleep_speeds.3", "[m/s, rad/s]"},
+      {R"({"sleep_speeds": [1, 2]})", "sleep_speeds", "[m/s, rad/s]"},
+      {R"({"solver_iterations": 0})", "solver_iterations", "1 to 100"},
+      {R"({"solver_iterations": 2.5})", "solver_iterations", "1 to 100"},
       {R"({"layers": )", "", "parse error"},
   };
   for (const Case& c : cases) {
@@ -61,6 +81,9 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
     EXPECT_THAT(errors[0].message, HasSubstr(c.message_part));
     EXPECT_TRUE(s.collides(0, 0));
     EXPECT_EQ(s.gravity, Vec3(0, -9.81f, 0));
+    EXPECT_EQ(s.sleep_time, 2.0f);
+    EXPECT_EQ(s.sleep_speeds(3).angular_velocity, 1.0f);
+    EXPECT_EQ(s.solver_iterations, 10);
   }
 }
 

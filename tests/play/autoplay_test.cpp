@@ -1,0 +1,50 @@
+// The bot's finger: it aims at the road as the steering reads it, so whatever flies between the
+// camera and the road (a knocked stickman) never moves the finger.
+#include <gtest/gtest.h>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/raycast.h"
+#include "play/autoplay.h"
+#include "support/game_fixture.h"
+
+namespace tr {
+namespace {
+
+using test::GameFixture;
+
+// Where the collect bot first presses once the runner runs at x = 1, with or without a loose
+// body hanging halfway along the ray under the finger.
+Vec2 first_press(bool body_in_the_way) {
+  GameFixture f;
+  f.begin();
+  f.runner->spinmode = Run;
+  f.anim->speed = 1;
+  f.runner->speed = 0;
+  f.runner->transform().set_position(Vec3(1, 0, 0));
+  if (body_in_the_way) {
+    const Camera& cam = *f.rig->game_object().get_component<Camera>();
+    const Ray ray = cam.screen_point_to_ray(Vec3(cam.viewport_size().x * 0.5f, 400, 0));
+    const auto road = raycast(f.scene, ray, 1e6f, LayerMask::of(8));
+    EXPECT_TRUE(road.has_value());
+    GameObject& flying = f.scene.create_object("knocked");
+    flying.set_layer(11);
+    flying.transform().set_position(ray.origin + ray.direction * (road ? road->distance / 2 : 5));
+    flying.add_component<BoxCollider>().size = Vec3(1);
+  }
+  Autoplay bot(Autoplay::Strategy::collect);
+  Vec2 pressed(-1);
+  bot.step(f.scene, 0, [&](ScriptEvent::Kind k, Vec2 p) {
+    if (k == ScriptEvent::down) pressed = p;
+  });
+  return pressed;
+}
+
+TEST(AutoplayTest, TheFingerAimsAtTheRoadPastFlyingBodies) {
+  const Vec2 clear = first_press(false);
+  ASSERT_GT(clear.x, 0) << "the bot pressed";
+  EXPECT_NE(clear.x, 360) << "off the screen's centre, or the test shows nothing";
+  EXPECT_EQ(first_press(true), clear);
+}
+
+}  // namespace
+}  // namespace tr
