@@ -20,8 +20,9 @@ namespace tr {
 
 namespace {
 
-// The screen row the bot's finger works on: low on the screen, as a thumb would.
-constexpr float kFingerRow = 400;
+// The screen row the bot's finger works on, as a share of the view's height from the bottom: low
+// on the screen, as a thumb would. A share, so a smaller window plays as the full-size view does.
+constexpr float kFingerRow = 400.0f / 1280.0f;
 // How far beyond the front of the hair the bot looks.
 constexpr float kLookAhead = 28;
 // Course objects come with the level: a look round now and then finds what the last one missed.
@@ -234,12 +235,13 @@ bool Autoplay::screen_point_for(Scene& scene, float ground_x, Vec2& out) const {
   Camera* cam = main_camera(scene);
   if (!cam) return false;
   const Vec2 size = cam->viewport_size();
-  const auto hit = raycast(scene, cam->screen_point_to_ray(Vec3(size.x * 0.5f, kFingerRow, 0)),
+  const float row = size.y * kFingerRow;
+  const auto hit = raycast(scene, cam->screen_point_to_ray(Vec3(size.x * 0.5f, row, 0)),
                            std::numeric_limits<float>::infinity(), ground_mask(scene));
   if (!hit) return false;
   const Vec3 s = cam->world_to_screen_point(Vec3(ground_x, hit->point.y, hit->point.z));
   // Keep the finger on the screen; the steering clamps the runner anyway.
-  out = Vec2(clamp(s.x, 1.0f, size.x - 1), kFingerRow);
+  out = Vec2(clamp(s.x, 1.0f, size.x - 1), row);
   return true;
 }
 
@@ -252,7 +254,9 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     next_scan_ = 0;  // a new level: look round as soon as it runs
     // Tap to start (down now, up on a later step).
     if (!down_) {
-      finger_ = Vec2(360, kFingerRow);
+      const Camera* cam = main_camera(scene);
+      const Vec2 size = cam ? cam->viewport_size() : Vec2(720, 1280);
+      finger_ = Vec2(size.x * 0.5f, size.y * kFingerRow);
       touch(ScriptEvent::down, finger_);
       down_ = true;
     } else {

@@ -14,8 +14,9 @@ using test::GameFixture;
 
 // Where the collect bot first presses once the runner runs at x = 1, with or without a loose
 // body hanging halfway along the ray under the finger.
-Vec2 first_press(bool body_in_the_way) {
+Vec2 first_press(bool body_in_the_way, Vec2 screen = Vec2(720, 1280)) {
   GameFixture f;
+  f.t.engine.services().set_screen_size(static_cast<int>(screen.x), static_cast<int>(screen.y));
   f.begin();
   f.runner->spinmode = Run;
   f.anim->speed = 1;
@@ -23,7 +24,8 @@ Vec2 first_press(bool body_in_the_way) {
   f.runner->transform().set_position(Vec3(1, 0, 0));
   if (body_in_the_way) {
     const Camera& cam = *f.rig->game_object().get_component<Camera>();
-    const Ray ray = cam.screen_point_to_ray(Vec3(cam.viewport_size().x * 0.5f, 400, 0));
+    const Vec2 size = cam.viewport_size();
+    const Ray ray = cam.screen_point_to_ray(Vec3(size.x * 0.5f, size.y * 400 / 1280, 0));
     const auto road = raycast(f.scene, ray, 1e6f, LayerMask::of(8));
     EXPECT_TRUE(road.has_value());
     GameObject& flying = f.scene.create_object("knocked");
@@ -44,6 +46,15 @@ TEST(AutoplayTest, TheFingerAimsAtTheRoadPastFlyingBodies) {
   ASSERT_GT(clear.x, 0) << "the bot pressed";
   EXPECT_NE(clear.x, 360) << "off the screen's centre, or the test shows nothing";
   EXPECT_EQ(first_press(true), clear);
+}
+
+// A window smaller than the game's view (a desktop screen too short for it) shows the same
+// picture scaled down: the bot presses the same place on it.
+TEST(AutoplayTest, TheFingerPressesTheSamePlaceOnASmallerWindow) {
+  const Vec2 full = first_press(false);
+  const Vec2 small = first_press(false, Vec2(432, 768));
+  EXPECT_NEAR(small.x / 432, full.x / 720, 1e-4f);
+  EXPECT_NEAR(small.y / 768, full.y / 1280, 1e-4f);
 }
 
 }  // namespace
