@@ -2,12 +2,14 @@
 // scene module: nothing outside it sees JSON.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
+#include "platform/scene/template_fields.h"
 
 namespace tr {
 
@@ -15,6 +17,8 @@ struct ComponentDef {
   std::string type;
   bool enabled = true;
   nlohmann::json fields;  // the component's entry, "type" and "enabled" included
+  // `fields` decoded at the first build, for the builds after it (see template_fields.h).
+  mutable std::shared_ptr<const DecodedFields> decoded;
 };
 
 // A change to a component inside an instance: "path:type" (path "" = the instance root).
@@ -22,6 +26,7 @@ struct OverrideDef {
   std::string path;
   std::string type;
   nlohmann::json fields;
+  mutable std::shared_ptr<const DecodedFields> decoded;
 };
 
 struct NodeDef {

@@ -217,6 +217,7 @@ std::vector<ContentError> TemplateLibrary::add(const std::string& name, const st
     parser.node(doc, data->roots[0], "", 0, fs::path(name).filename().string());
   }
   if (!errors.empty()) return errors;
+  ++generation_;
   auto& slot = is_scene ? scenes_[name] : templates_[name];
   slot = std::make_unique<Template>(name, file_label, std::move(data));
   return errors;

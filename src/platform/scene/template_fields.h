@@ -1,0 +1,81 @@
+// A component entry of a content file in decoded form: each field's value read once from the
+// JSON, so that every instantiation of the template copies values instead of parsing again.
+// Private to the scene module; made by the template builder the first time it builds an entry.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/math.h"
+#include "platform/scene/layers.h"
+
+namespace tr {
+
+class Component;
+class Engine;
+class GameObject;
+class Material;
+class Template;
+struct ContentError;
+
+// Finds objects by path within one file: a template has one root ("." or "" is the root
+// itself, "model/hips" lies below it); in a scene file the first name picks a root.
+struct PathResolver {
+  std::vector<GameObject*> roots;
+  bool is_scene = false;
+  GameObject* resolve(std::string_view path) const;
+};
+
+// One element of a list of object paths; `error` is set when the element is no path.
+struct PathItem {
+  std::string path;
+  std::string error;
+};
+
+struct FieldNull {};  // the field is cleared (a null reference)
+
+// What the entry does to one field. std::monostate: nothing is assigned (the value was refused;
+// its errors say why). A std::string is a text field's value or a single object path.
+using FieldValue = std::variant<std::monostate, FieldNull, bool, int, float, Vec3, ColorRGBA,
+                                std::string, LayerMask, std::vector<PathItem>, const Template*,
+                                std::vector<const Template*>, std::shared_ptr<Material>>;
+
+struct DecodedField {
+  std::uint32_t ordinal = 0;  // the field's place in the component's visit_fields
+  std::string name;
+  std::vector<std::string> errors;
+  FieldValue value;
+};
+
+struct DecodedFields {
+  std::vector<DecodedField> fields;  // by ordinal
+  std::vector<std::string> unknown;  // keys that are no field of the component
+  // An entry is kept for reuse only when it decoded cleanly (a missing template or material may
+  // still be added) and only for the engine and template generation it was decoded against.
+  bool has_errors = false;
+  const std::type_info* kind = nullptr;
+  const Engine* engine = nullptr;
+  std::uint64_t generation = 0;
+};
+
+// Whether `decoded` may stand for its entry when building a `component` in `engine` now.
+bool reusable(const DecodedFields& decoded, const Component& component, Engine& engine);
+
+// Reads an entry's JSON against the fields `prototype` declares (their kinds, not their values;
+// the prototype is left as it was).
+DecodedFields decode_fields(Component& prototype, const nlohmann::json& entry, Engine& engine);
+
+// Copies the decoded values into `component`, resolving object paths in `paths`, then runs the
+// component's own checks. Problems go to `errors` in field order, named by file, path and type.
+void apply_fields(Component& component, const DecodedFields& decoded, const PathResolver& paths,
+                  std::vector<ContentError>& errors, const std::string& file,
+                  const std::string& object_path, const std::string& type);
+
+}  // namespace tr
