@@ -67,7 +67,7 @@ class TemplateBuildPass {
         if (n.has_layer) g->set_layer(n.layer);
         if (n.has_active) g->active_self_ = n.active;
         if (n.has_position) g->transform().local_position_ = n.position;
-        if (n.has_rotation) g->transform().local_rotation_ = Rotation::euler(n.rotation);
+        if (n.has_rotation) g->transform().local_rotation_ = n.local_rotation;
         if (n.has_scale) g->transform().local_scale_ = n.scale;
         g->transform().invalidate();
         instances.push_back({&n, g});
@@ -78,12 +78,14 @@ class TemplateBuildPass {
         owned->layer_ = n.layer;
         owned->active_self_ = n.active;
         owned->transform_.local_position_ = n.position;
-        owned->transform_.local_rotation_ = Rotation::euler(n.rotation);
+        owned->transform_.local_rotation_ = n.local_rotation;
         owned->transform_.local_scale_ = n.scale;
+        owned->transform_.children_.reserve(n.children.size());
+        owned->components_.reserve(n.components.size());
         g = &scene_.add_object(std::move(owned), at);
         created.push_back(g);
         for (const ComponentDef& c : n.components) {
-          const ComponentRegistry::Kind* kind = engine_.registry().find(c.type);
+          const ComponentRegistry::Kind* kind = find_kind(c.type, c.decoded.get());
           if (!kind) {
             errors_.push_back({data.file, n.path, c.type, "unknown component type"});
             continue;
@@ -110,7 +112,8 @@ class TemplateBuildPass {
       size_t index = 0;
       for (const ComponentDef& c : p.node->components) {
         Component& comp = *p.object->components()[index++];
-        read_fields(comp, c.fields, c.decoded, paths, data.file, p.node->path, c.type);
+        const ComponentRegistry::Kind& kind = *find_kind(c.type, c.decoded.get());
+        read_fields(comp, kind, c.fields, c.decoded, paths, data.file, p.node->path, c.type);
       }
     }
     for (const Pending& p : instances) {
@@ -120,20 +123,18 @@ class TemplateBuildPass {
                                  : (p.object->transform().find(o.path)
                                         ? &p.object->transform().find(o.path)->game_object()
                                         : nullptr);
-        const std::string label = o.path.empty() ? o.type : o.path + ":" + o.type;
         if (!target) {
-          errors_.push_back({data.file, p.node->path, "set." + label, "no object at that path"});
+          errors_.push_back({data.file, p.node->path, "set." + o.label, "no object at that path"});
           continue;
         }
-        const ComponentRegistry::Kind* kind = engine_.registry().find(o.type);
+        const ComponentRegistry::Kind* kind = find_kind(o.type, o.decoded.get());
         Component* comp = kind ? find_component_of_kind(*target, *kind) : nullptr;
         if (!comp) {
-          errors_.push_back({data.file, p.node->path, "set." + label,
+          errors_.push_back({data.file, p.node->path, "set." + o.label,
                              "the instance has no " + o.type + " there"});
           continue;
         }
-        read_fields(*comp, o.fields, o.decoded, paths, data.file, p.node->path + "/" + o.path,
-                    o.type);
+        read_fields(*comp, *kind, o.fields, o.decoded, paths, data.file, o.object_path, o.type);
       }
     }
     if (errors_.size() != errors_before) return {};
@@ -143,16 +144,22 @@ class TemplateBuildPass {
  private:
   // The entry is decoded at its first build (the start-up check, for loaded content) and the
   // values copied from then on; an entry with errors is read afresh each time.
-  void read_fields(Component& comp, const json& fields,
+  void read_fields(Component& comp, const ComponentRegistry::Kind& kind, const json& fields,
                    std::shared_ptr<const DecodedFields>& decoded, const PathResolver& paths,
                    const std::string& file, const std::string& path, const std::string& type) {
-    if (decoded && reusable(*decoded, comp, engine_)) {
+    if (decoded && reusable(*decoded, engine_)) {
       apply_fields(comp, *decoded, paths, errors_, file, path, type);
       return;
     }
-    DecodedFields fresh = decode_fields(comp, fields, engine_);
+    DecodedFields fresh = decode_fields(comp, kind, fields, engine_);
     apply_fields(comp, fresh, paths, errors_, file, path, type);
     decoded = fresh.has_errors ? nullptr : std::make_shared<const DecodedFields>(std::move(fresh));
+  }
+
+  // The kind an entry names: the one it was decoded for while that still holds.
+  const ComponentRegistry::Kind* find_kind(const std::string& type, const DecodedFields* decoded) {
+    if (decoded && reusable(*decoded, engine_)) return decoded->kind;
+    return engine_.registry().find(type);
   }
 
   Scene& scene_;

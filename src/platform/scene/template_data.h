@@ -25,6 +25,8 @@ struct ComponentDef {
 struct OverrideDef {
   std::string path;
   std::string type;
+  std::string label;        // "path:type" as written, for messages
+  std::string object_path;  // the instance's path, then `path`, for messages
   nlohmann::json fields;
   mutable std::shared_ptr<const DecodedFields> decoded;
 };
@@ -36,7 +38,8 @@ struct NodeDef {
   int layer = 0;
   bool active = true;
   Vec3 position{0};
-  Vec3 rotation{0};  // Euler degrees
+  Vec3 rotation{0};                                    // Euler degrees
+  Rotation local_rotation = Rotation::euler(Vec3(0));  // the same, as the transform keeps it
   Vec3 scale{1};
   bool has_name = false, has_tag = false, has_layer = false, has_active = false;
   bool has_position = false, has_rotation = false, has_scale = false;

@@ -357,19 +357,22 @@ class FieldWriter final : public FieldVisitor {
 
 }  // namespace
 
-DecodedFields decode_fields(Component& prototype, const json& entry, Engine& engine) {
+DecodedFields decode_fields(Component& prototype, const ComponentRegistry::Kind& kind,
+                            const json& entry, Engine& engine) {
   FieldDecoder decoder(entry, engine);
   prototype.visit_fields(decoder);
   DecodedFields out = decoder.finish();
-  out.kind = &typeid(prototype);
+  out.kind = &kind;
   out.engine = &engine;
-  out.generation = engine.templates().generation();
+  out.template_generation = engine.templates().generation();
+  out.kind_generation = engine.registry().generation();
   return out;
 }
 
-bool reusable(const DecodedFields& decoded, const Component& component, Engine& engine) {
-  return !decoded.has_errors && decoded.kind && *decoded.kind == typeid(component) &&
-         decoded.engine == &engine && decoded.generation == engine.templates().generation();
+bool reusable(const DecodedFields& decoded, Engine& engine) {
+  return !decoded.has_errors && decoded.engine == &engine &&
+         decoded.template_generation == engine.templates().generation() &&
+         decoded.kind_generation == engine.registry().generation();
 }
 
 void apply_fields(Component& component, const DecodedFields& decoded, const PathResolver& paths,

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -15,6 +14,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/layers.h"
+#include "platform/scene/registry.h"
 
 namespace tr {
 
@@ -58,19 +58,21 @@ struct DecodedFields {
   std::vector<DecodedField> fields;  // by ordinal
   std::vector<std::string> unknown;  // keys that are no field of the component
   // An entry is kept for reuse only when it decoded cleanly (a missing template or material may
-  // still be added) and only for the engine and template generation it was decoded against.
+  // still be added), and only for the engine, templates and kinds it was decoded against.
   bool has_errors = false;
-  const std::type_info* kind = nullptr;
+  const ComponentRegistry::Kind* kind = nullptr;
   const Engine* engine = nullptr;
-  std::uint64_t generation = 0;
+  std::uint64_t template_generation = 0;
+  std::uint64_t kind_generation = 0;
 };
 
-// Whether `decoded` may stand for its entry when building a `component` in `engine` now.
-bool reusable(const DecodedFields& decoded, const Component& component, Engine& engine);
+// Whether `decoded` may stand for its entry (and its kind) when building in `engine` now.
+bool reusable(const DecodedFields& decoded, Engine& engine);
 
-// Reads an entry's JSON against the fields `prototype` declares (their kinds, not their values;
-// the prototype is left as it was).
-DecodedFields decode_fields(Component& prototype, const nlohmann::json& entry, Engine& engine);
+// Reads an entry's JSON against the fields `prototype`, a component of `kind`, declares (their
+// types, not their values; the prototype is left as it was).
+DecodedFields decode_fields(Component& prototype, const ComponentRegistry::Kind& kind,
+                            const nlohmann::json& entry, Engine& engine);
 
 // Copies the decoded values into `component`, resolving object paths in `paths`, then runs the
 // component's own checks. Problems go to `errors` in field order, named by file, path and type.
