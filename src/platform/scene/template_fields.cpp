@@ -4,7 +4,6 @@
 #include "platform/scene/template_fields.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 
 #include "platform/app/engine.h"
@@ -105,14 +104,12 @@ class FieldDecoder final : public FieldVisitor {
     seen_.emplace_back(name);
     const auto it = entry_.find(name);
     if (it == entry_.end()) return nullptr;
-    DecodedField& f = out_.fields.emplace_back();
-    f.ordinal = ordinal;
-    f.name = std::string(name);
+    out_.fields.push_back({ordinal, {}});
     return &*it;
   }
   void put(FieldValue value) { out_.fields.back().value = std::move(value); }
   void refuse(std::string message) {
-    out_.fields.back().errors.push_back(std::move(message));
+    out_.errors.push_back({out_.fields.back().ordinal, std::move(message)});
     out_.has_errors = true;
   }
 
@@ -187,9 +184,9 @@ class FieldDecoder final : public FieldVisitor {
       std::vector<PathItem> items;
       for (const auto& e : *j) {
         if (e.is_string()) {
-          items.push_back({e.get<std::string>(), {}});
+          items.push_back({e.get<std::string>(), true});
         } else {
-          items.push_back({{}, "expected an object path"});
+          items.push_back({{}, false});
           out_.has_errors = true;
         }
       }
@@ -243,7 +240,7 @@ class FieldWriter final : public FieldVisitor {
     if (const DecodedField* f = next(name)) {
       if (std::holds_alternative<FieldNull>(f->value))
         v.reset();
-      else if (GameObject* o = object(*f))
+      else if (GameObject* o = object(name, *f))
         v = Ref<GameObject>(o);
     }
   }
@@ -251,7 +248,7 @@ class FieldWriter final : public FieldVisitor {
     if (const DecodedField* f = next(name)) {
       if (std::holds_alternative<FieldNull>(f->value))
         v.reset();
-      else if (GameObject* o = object(*f))
+      else if (GameObject* o = object(name, *f))
         v = Ref<Transform>(&o->transform());
     }
   }
@@ -261,7 +258,7 @@ class FieldWriter final : public FieldVisitor {
       if (!items) return;
       v.clear();
       for (const PathItem& item : *items)
-        if (GameObject* o = object(f->name, item)) v.emplace_back(o);
+        if (GameObject* o = object(name, item)) v.emplace_back(o);
     }
   }
   void field(std::string_view name, TemplateRef& v) override {
@@ -293,8 +290,8 @@ class FieldWriter final : public FieldVisitor {
     if (const DecodedField* f = next(name)) {
       if (std::holds_alternative<FieldNull>(f->value)) {
         slot.clear();
-      } else if (GameObject* o = object(*f)) {
-        if (!slot.bind(*o)) no_component(f->name, std::get<std::string>(f->value));
+      } else if (GameObject* o = object(name, *f)) {
+        if (!slot.bind(*o)) no_component(name, std::get<std::string>(f->value));
       }
     }
   }
@@ -304,8 +301,8 @@ class FieldWriter final : public FieldVisitor {
       if (!items) return;
       slot.clear();
       for (const PathItem& item : *items) {
-        GameObject* o = object(f->name, item);
-        if (o && !slot.add(*o)) no_component(f->name, item.path);
+        GameObject* o = object(name, item);
+        if (o && !slot.add(*o)) no_component(name, item.path);
       }
     }
   }
@@ -315,33 +312,32 @@ class FieldWriter final : public FieldVisitor {
   // the entry leaves the field as it is.
   const DecodedField* next(std::string_view name) {
     const auto ordinal = next_++;
+    for (; error_at_ < decoded_.errors.size() && decoded_.errors[error_at_].ordinal == ordinal;
+         ++error_at_)
+      error(name, decoded_.errors[error_at_].message);
     if (at_ == decoded_.fields.size() || decoded_.fields[at_].ordinal != ordinal) return nullptr;
-    const DecodedField& f = decoded_.fields[at_++];
-    assert(f.name == name && "visit_fields declares its fields in a fixed order");
-    (void)name;
-    for (const std::string& message : f.errors)
-      error(f.name, message);
-    return &f;
+    return &decoded_.fields[at_++];
   }
   template <class T>
   void copy(std::string_view name, T& v) {
     if (const DecodedField* f = next(name))
       if (const T* value = std::get_if<T>(&f->value)) v = *value;
   }
-  GameObject* object(const DecodedField& f) {
+  GameObject* object(std::string_view field, const DecodedField& f) {
     const auto* path = std::get_if<std::string>(&f.value);
-    return path ? object(f.name, PathItem{*path, {}}) : nullptr;
+    return path ? resolve(field, *path) : nullptr;
   }
-  GameObject* object(const std::string& field, const PathItem& item) {
-    if (!item.error.empty()) {
-      error(field, item.error);
-      return nullptr;
-    }
-    GameObject* o = paths_.resolve(item.path);
-    if (!o) error(field, "no object at path \"" + item.path + "\"");
+  GameObject* object(std::string_view field, const PathItem& item) {
+    if (item.valid) return resolve(field, item.path);
+    error(field, "expected an object path");
+    return nullptr;
+  }
+  GameObject* resolve(std::string_view field, const std::string& path) {
+    GameObject* o = paths_.resolve(path);
+    if (!o) error(field, "no object at path \"" + path + "\"");
     return o;
   }
-  void no_component(const std::string& field, const std::string& path) {
+  void no_component(std::string_view field, const std::string& path) {
     error(field, "object \"" + path + "\" has no component of the kind this field needs");
   }
 
@@ -353,6 +349,7 @@ class FieldWriter final : public FieldVisitor {
   const std::string& type_;
   std::uint32_t next_ = 0;
   size_t at_ = 0;
+  size_t error_at_ = 0;
 };
 
 }  // namespace

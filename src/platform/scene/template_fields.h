@@ -33,10 +33,10 @@ struct PathResolver {
   GameObject* resolve(std::string_view path) const;
 };
 
-// One element of a list of object paths; `error` is set when the element is no path.
+// One element of a list of object paths; not `valid` when the element is no path.
 struct PathItem {
   std::string path;
-  std::string error;
+  bool valid = true;
 };
 
 struct FieldNull {};  // the field is cleared (a null reference)
@@ -49,13 +49,17 @@ using FieldValue = std::variant<std::monostate, FieldNull, bool, int, float, Vec
 
 struct DecodedField {
   std::uint32_t ordinal = 0;  // the field's place in the component's visit_fields
-  std::string name;
-  std::vector<std::string> errors;
   FieldValue value;
+};
+
+struct FieldError {
+  std::uint32_t ordinal = 0;
+  std::string message;
 };
 
 struct DecodedFields {
   std::vector<DecodedField> fields;  // by ordinal
+  std::vector<FieldError> errors;    // values refused, by ordinal, in the order found
   std::vector<std::string> unknown;  // keys that are no field of the component
   // An entry is kept for reuse only when it decoded cleanly (a missing template or material may
   // still be added), and only for the engine, templates and kinds it was decoded against.
