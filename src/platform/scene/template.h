@@ -3,7 +3,6 @@
 // Errors name the file, the object path and the field; nothing here throws to the caller.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -58,16 +57,12 @@ class TemplateLibrary {
   const Template* find(std::string_view name) const;
   const Template* find_scene(std::string_view name) const;
   std::vector<std::string> names() const;
-  // Moves on with every template or scene added, so what was read against the old set (the
-  // templates a field names) is read again.
-  std::uint64_t generation() const { return generation_; }
 
  private:
   std::vector<ContentError> add(const std::string& name, const std::string& text,
                                 const std::string& file_label, bool is_scene);
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> scenes_;
-  std::uint64_t generation_ = 0;
 };
 
 // Builds a template's objects into a scene. Used by Scene::instantiate and scene loading.

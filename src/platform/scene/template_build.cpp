@@ -85,7 +85,7 @@ class TemplateBuildPass {
         g = &scene_.add_object(std::move(owned), at);
         created.push_back(g);
         for (const ComponentDef& c : n.components) {
-          const ComponentRegistry::Kind* kind = find_kind(c.type, c.decoded.get());
+          const ComponentRegistry::Kind* kind = find_kind(c.type, c.fields);
           if (!kind) {
             errors_.push_back({data.file, n.path, c.type, "unknown component type"});
             continue;
@@ -112,8 +112,8 @@ class TemplateBuildPass {
       size_t index = 0;
       for (const ComponentDef& c : p.node->components) {
         Component& comp = *p.object->components()[index++];
-        const ComponentRegistry::Kind& kind = *find_kind(c.type, c.decoded.get());
-        read_fields(comp, kind, c.fields, c.decoded, paths, data.file, p.node->path, c.type);
+        const ComponentRegistry::Kind& kind = *find_kind(c.type, c.fields);
+        read_fields(comp, kind, c.fields, paths, data.file, p.node->path, c.type);
       }
     }
     for (const Pending& p : instances) {
@@ -127,14 +127,14 @@ class TemplateBuildPass {
           errors_.push_back({data.file, p.node->path, "set." + o.label, "no object at that path"});
           continue;
         }
-        const ComponentRegistry::Kind* kind = find_kind(o.type, o.decoded.get());
+        const ComponentRegistry::Kind* kind = find_kind(o.type, o.fields);
         Component* comp = kind ? find_component_of_kind(*target, *kind) : nullptr;
         if (!comp) {
           errors_.push_back({data.file, p.node->path, "set." + o.label,
                              "the instance has no " + o.type + " there"});
           continue;
         }
-        read_fields(*comp, *kind, o.fields, o.decoded, paths, data.file, o.object_path, o.type);
+        read_fields(*comp, *kind, o.fields, paths, data.file, o.object_path, o.type);
       }
     }
     if (errors_.size() != errors_before) return {};
@@ -142,23 +142,36 @@ class TemplateBuildPass {
   }
 
  private:
-  // The entry is decoded at its first build (the start-up check, for loaded content) and the
-  // values copied from then on; an entry with errors is read afresh each time.
-  void read_fields(Component& comp, const ComponentRegistry::Kind& kind, const json& fields,
-                   std::shared_ptr<const DecodedFields>& decoded, const PathResolver& paths,
-                   const std::string& file, const std::string& path, const std::string& type) {
-    if (decoded && reusable(*decoded, engine_)) {
-      apply_fields(comp, *decoded, paths, errors_, file, path, type);
+  // An entry is decoded at its first clean build and copied from then on; an entry with errors
+  // keeps its JSON and is read afresh each time, so content added since is seen.
+  void read_fields(Component& comp, const ComponentRegistry::Kind& kind, const EntryFields& fields,
+                   const PathResolver& paths, const std::string& file, const std::string& path,
+                   const std::string& type) {
+    const DecodedFields* decoded = fields.decoded.get();
+    if (decoded && decoded->engine == &engine_ && decoded->type == kind.type) {
+      apply_fields(comp, *decoded, paths, engine_, errors_, file, path, type);
       return;
     }
-    DecodedFields fresh = decode_fields(comp, kind, fields, engine_);
-    apply_fields(comp, fresh, paths, errors_, file, path, type);
-    decoded = fresh.has_errors ? nullptr : std::make_shared<const DecodedFields>(std::move(fresh));
+    if (decoded) {
+      // Its JSON went when it was decoded, for another engine or class registered by this name.
+      errors_.push_back(
+          {file, path, type,
+           "was read for another engine or component class and cannot be read again"});
+      return;
+    }
+    DecodedFields fresh = decode_fields(comp, kind, fields.json, engine_);
+    apply_fields(comp, fresh, paths, engine_, errors_, file, path, type);
+    if (fresh.has_errors) return;
+    fields.decoded = std::make_shared<const DecodedFields>(std::move(fresh));
+    fields.json = nullptr;
   }
 
-  // The kind an entry names: the one it was decoded for while that still holds.
-  const ComponentRegistry::Kind* find_kind(const std::string& type, const DecodedFields* decoded) {
-    if (decoded && reusable(*decoded, engine_)) return decoded->kind;
+  // The kind an entry names: the one it was decoded for while no kind has been added since.
+  const ComponentRegistry::Kind* find_kind(const std::string& type, const EntryFields& fields) {
+    const DecodedFields* decoded = fields.decoded.get();
+    if (decoded && decoded->engine == &engine_ &&
+        decoded->kind_generation == engine_.registry().generation())
+      return decoded->kind;
     return engine_.registry().find(type);
   }
 

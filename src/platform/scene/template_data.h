@@ -13,12 +13,17 @@
 
 namespace tr {
 
+// The fields of an entry: its JSON until the first build that reads it cleanly (the start-up
+// check, for loaded content), then the decoded values in its place (see template_fields.h).
+struct EntryFields {
+  mutable nlohmann::json json;  // the entry, "type" and "enabled" included; null once decoded
+  mutable std::shared_ptr<const DecodedFields> decoded;
+};
+
 struct ComponentDef {
   std::string type;
   bool enabled = true;
-  nlohmann::json fields;  // the component's entry, "type" and "enabled" included
-  // `fields` decoded at the first build, for the builds after it (see template_fields.h).
-  mutable std::shared_ptr<const DecodedFields> decoded;
+  EntryFields fields;
 };
 
 // A change to a component inside an instance: "path:type" (path "" = the instance root).
@@ -27,8 +32,7 @@ struct OverrideDef {
   std::string type;
   std::string label;        // "path:type" as written, for messages
   std::string object_path;  // the instance's path, then `path`, for messages
-  nlohmann::json fields;
-  mutable std::shared_ptr<const DecodedFields> decoded;
+  EntryFields fields;
 };
 
 struct NodeDef {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "platform/app/engine.h"
 #include "platform/core/json_float.h"
@@ -67,8 +68,8 @@ class FieldDecoder final : public FieldVisitor {
     if (const json* j = get(name)) {
       if (j->is_null())
         put(FieldNull{});
-      else if (const Template* t = template_ref(*j))
-        put(t);
+      else if (auto t = template_ref(*j))
+        put(std::move(*t));
     }
   }
   void field(std::string_view name, std::vector<TemplateRef>&) override {
@@ -77,9 +78,9 @@ class FieldDecoder final : public FieldVisitor {
         refuse("expected a list of template names");
         return;
       }
-      std::vector<const Template*> list;
+      std::vector<TemplateName> list;
       for (const auto& e : *j)
-        if (const Template* t = template_ref(e)) list.push_back(t);
+        if (auto t = template_ref(e)) list.push_back(std::move(*t));
       put(std::move(list));
     }
   }
@@ -193,15 +194,17 @@ class FieldDecoder final : public FieldVisitor {
       put(std::move(items));
     }
   }
-  const Template* template_ref(const json& j) {
+  std::optional<TemplateName> template_ref(const json& j) {
     if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0) {
       refuse("expected a template name like \"@coin\"");
-      return nullptr;
+      return std::nullopt;
     }
-    const std::string t = j.get<std::string>().substr(1);
-    const Template* found = engine_.templates().find(t);
-    if (!found) refuse("no template named \"" + t + "\"");
-    return found;
+    std::string t = j.get<std::string>().substr(1);
+    if (!engine_.templates().find(t)) {
+      refuse("no template named \"" + t + "\"");
+      return std::nullopt;
+    }
+    return TemplateName{std::move(t)};
   }
 
   const json& entry_;
@@ -214,11 +217,12 @@ class FieldDecoder final : public FieldVisitor {
 // Visits a new component's fields and copies in the decoded values, in the same order.
 class FieldWriter final : public FieldVisitor {
  public:
-  FieldWriter(const DecodedFields& decoded, const PathResolver& paths,
+  FieldWriter(const DecodedFields& decoded, const PathResolver& paths, Engine& engine,
               std::vector<ContentError>& errors, const std::string& file,
               const std::string& object_path, const std::string& type)
       : decoded_(decoded),
         paths_(paths),
+        engine_(engine),
         errors_(errors),
         file_(file),
         object_path_(object_path),
@@ -265,17 +269,17 @@ class FieldWriter final : public FieldVisitor {
     if (const DecodedField* f = next(name)) {
       if (std::holds_alternative<FieldNull>(f->value))
         v = TemplateRef();
-      else if (const auto* t = std::get_if<const Template*>(&f->value))
-        v = TemplateRef(*t);
+      else if (const auto* t = std::get_if<TemplateName>(&f->value))
+        v = TemplateRef(find_template(name, *t));
     }
   }
   void field(std::string_view name, std::vector<TemplateRef>& v) override {
     if (const DecodedField* f = next(name)) {
-      const auto* list = std::get_if<std::vector<const Template*>>(&f->value);
+      const auto* list = std::get_if<std::vector<TemplateName>>(&f->value);
       if (!list) return;
       v.clear();
-      for (const Template* t : *list)
-        v.emplace_back(t);
+      for (const TemplateName& t : *list)
+        if (const Template* found = find_template(name, t)) v.emplace_back(found);
     }
   }
   void field(std::string_view name, std::shared_ptr<Material>& v) override {
@@ -332,6 +336,11 @@ class FieldWriter final : public FieldVisitor {
     error(field, "expected an object path");
     return nullptr;
   }
+  const Template* find_template(std::string_view field, const TemplateName& t) {
+    const Template* found = engine_.templates().find(t.name);
+    if (!found) error(field, "no template named \"" + t.name + "\"");
+    return found;
+  }
   GameObject* resolve(std::string_view field, const std::string& path) {
     GameObject* o = paths_.resolve(path);
     if (!o) error(field, "no object at path \"" + path + "\"");
@@ -343,6 +352,7 @@ class FieldWriter final : public FieldVisitor {
 
   const DecodedFields& decoded_;
   const PathResolver& paths_;
+  Engine& engine_;
   std::vector<ContentError>& errors_;
   const std::string& file_;
   const std::string& object_path_;
@@ -359,23 +369,17 @@ DecodedFields decode_fields(Component& prototype, const ComponentRegistry::Kind&
   FieldDecoder decoder(entry, engine);
   prototype.visit_fields(decoder);
   DecodedFields out = decoder.finish();
-  out.kind = &kind;
   out.engine = &engine;
-  out.template_generation = engine.templates().generation();
+  out.type = kind.type;
+  out.kind = &kind;
   out.kind_generation = engine.registry().generation();
   return out;
 }
 
-bool reusable(const DecodedFields& decoded, Engine& engine) {
-  return !decoded.has_errors && decoded.engine == &engine &&
-         decoded.template_generation == engine.templates().generation() &&
-         decoded.kind_generation == engine.registry().generation();
-}
-
 void apply_fields(Component& component, const DecodedFields& decoded, const PathResolver& paths,
-                  std::vector<ContentError>& errors, const std::string& file,
+                  Engine& engine, std::vector<ContentError>& errors, const std::string& file,
                   const std::string& object_path, const std::string& type) {
-  FieldWriter writer(decoded, paths, errors, file, object_path, type);
+  FieldWriter writer(decoded, paths, engine, errors, file, object_path, type);
   component.visit_fields(writer);
   for (const std::string& key : decoded.unknown)
     writer.error(key, "unknown field of " + type);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -41,11 +42,17 @@ struct PathItem {
 
 struct FieldNull {};  // the field is cleared (a null reference)
 
+// A template named by a field, found again at each build: a template put in place of another
+// under the same name is the one built from then on.
+struct TemplateName {
+  std::string name;
+};
+
 // What the entry does to one field. std::monostate: nothing is assigned (the value was refused;
 // its errors say why). A std::string is a text field's value or a single object path.
 using FieldValue = std::variant<std::monostate, FieldNull, bool, int, float, Vec3, ColorRGBA,
-                                std::string, LayerMask, std::vector<PathItem>, const Template*,
-                                std::vector<const Template*>, std::shared_ptr<Material>>;
+                                std::string, LayerMask, std::vector<PathItem>, TemplateName,
+                                std::vector<TemplateName>, std::shared_ptr<Material>>;
 
 struct DecodedField {
   std::uint32_t ordinal = 0;  // the field's place in the component's visit_fields
@@ -61,17 +68,15 @@ struct DecodedFields {
   std::vector<DecodedField> fields;  // by ordinal
   std::vector<FieldError> errors;    // values refused, by ordinal, in the order found
   std::vector<std::string> unknown;  // keys that are no field of the component
-  // An entry is kept for reuse only when it decoded cleanly (a missing template or material may
-  // still be added), and only for the engine, templates and kinds it was decoded against.
+  // An entry is kept, and its JSON let go, only when it decoded cleanly (a missing template or
+  // material may still be added). It holds for the engine and the C++ type it was read for.
   bool has_errors = false;
-  const ComponentRegistry::Kind* kind = nullptr;
   const Engine* engine = nullptr;
-  std::uint64_t template_generation = 0;
+  std::type_index type = typeid(void);
+  // The kind it was read for, while no kind has been registered since.
+  const ComponentRegistry::Kind* kind = nullptr;
   std::uint64_t kind_generation = 0;
 };
-
-// Whether `decoded` may stand for its entry (and its kind) when building in `engine` now.
-bool reusable(const DecodedFields& decoded, Engine& engine);
 
 // Reads an entry's JSON against the fields `prototype`, a component of `kind`, declares (their
 // types, not their values; the prototype is left as it was).
@@ -81,7 +86,7 @@ DecodedFields decode_fields(Component& prototype, const ComponentRegistry::Kind&
 // Copies the decoded values into `component`, resolving object paths in `paths`, then runs the
 // component's own checks. Problems go to `errors` in field order, named by file, path and type.
 void apply_fields(Component& component, const DecodedFields& decoded, const PathResolver& paths,
-                  std::vector<ContentError>& errors, const std::string& file,
+                  Engine& engine, std::vector<ContentError>& errors, const std::string& file,
                   const std::string& object_path, const std::string& type);
 
 }  // namespace tr

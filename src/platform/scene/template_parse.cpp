@@ -147,7 +147,7 @@ class Parser {
         else
           def.enabled = e->get<bool>();
       }
-      def.fields = c;
+      def.fields.json = c;
       n.components.push_back(std::move(def));
     }
   }
@@ -169,7 +169,7 @@ class Parser {
         error(n.path, "set." + key, "expected an object of fields");
         continue;
       }
-      o.fields = fields;
+      o.fields.json = fields;
       n.overrides.push_back(std::move(o));
     }
   }
@@ -220,7 +220,6 @@ std::vector<ContentError> TemplateLibrary::add(const std::string& name, const st
     parser.node(doc, data->roots[0], "", 0, fs::path(name).filename().string());
   }
   if (!errors.empty()) return errors;
-  ++generation_;
   auto& slot = is_scene ? scenes_[name] : templates_[name];
   slot = std::make_unique<Template>(name, file_label, std::move(data));
   return errors;
