@@ -8,6 +8,23 @@
 
 namespace tr {
 
+namespace {
+
+// Marks the scene as inside one of its phases for the guard's lifetime.
+class PhaseGuard {
+ public:
+  explicit PhaseGuard(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~PhaseGuard() { flag_ = was_; }
+  PhaseGuard(const PhaseGuard&) = delete;
+  PhaseGuard& operator=(const PhaseGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -98,6 +115,14 @@ void Scene::destroy(GameObject& object) {
   lists_dirty_ = true;
 }
 
+void Scene::destroy_now(GameObject& object) {
+  if (in_phase_) {
+    destroy(object);
+    return;
+  }
+  remove_now(object);
+}
+
 std::vector<GameObject*> Scene::take_out(GameObject& object) {
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i)
@@ -129,6 +154,12 @@ void Scene::remove_now(GameObject& object) {
   object.active_self_ = false;
   object.refresh_activity();
   const std::vector<GameObject*> subtree = take_out(object);
+  // A component made late in a frame may still wait for its start: it is not to be reached.
+  if (!start_queue_.empty()) {
+    for (GameObject* g : subtree)
+      g->marked_for_removal_ = true;
+    std::erase_if(start_queue_, [](Component* c) { return c->owner_->marked_for_removal_; });
+  }
   // Children before parents, so no component outlives the object it hangs under.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     std::unique_ptr<GameObject> owned = release(**it);
@@ -137,6 +168,7 @@ void Scene::remove_now(GameObject& object) {
 }
 
 void Scene::end_frame() {
+  const PhaseGuard phase(in_phase_);
   // Removal may mark more objects (a component's on_disable can destroy others).
   while (!removal_queue_.empty()) {
     std::vector<Ref<GameObject>> queue;
@@ -244,12 +276,14 @@ void Scene::walk(Component::Hook hook, std::vector<Component*>& list, F&& call) 
 }
 
 void Scene::fixed_step() {
+  const PhaseGuard phase(in_phase_);
   walk(Component::kFixedUpdate, fixed_list_, [](Component& c) { c.fixed_update(); });
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i].second->after_fixed_update();
 }
 
 void Scene::frame_update() {
+  const PhaseGuard phase(in_phase_);
   walk(Component::kUpdate, update_list_, [](Component& c) { c.update(); });
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i].second->after_update();
