@@ -46,6 +46,7 @@ void Scene::index_tag(GameObject& g) {
 }
 
 void Scene::unindex_tag(GameObject& g) {
+  if (g.tag_ == "Untagged") return;  // never indexed
   const auto it = by_tag_.find(g.tag_);
   if (it == by_tag_.end()) return;
   auto& list = it->second;
