@@ -1,6 +1,7 @@
 #include "common/game_components.h"
 
 #include "platform/scene/registry.h"
+#include "runner/braid.h"
 #include "runner/campos.h"
 #include "runner/copyposition.h"
 #include "runner/hair.h"
@@ -15,6 +16,7 @@ void register_runner_components(ComponentRegistry& registry) {
       .method("regdollOff", &player::regdollOff);
   registry.add<hair>("hair");
   registry.add<hairsigment>("hairsigment");
+  registry.add<braid>("braid");
   registry.add<campos>("campos").method("lenget", &campos::lenget);
   registry.add<copyposition>("copyposition");
 }

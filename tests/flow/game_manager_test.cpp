@@ -205,7 +205,9 @@ TEST(GameManagerLevels, AssembledLevelIsReproducibleWithoutNeighbouringRepeats) 
   for (int k = 0; k < 6; ++k) {
     if (k > 0) z += 60.80658f;
     EXPECT_EQ(first[1 + k].second, z - 22.8f) << k;
-    if (k > 0) EXPECT_NE(first[1 + k].first, first[k].first) << k;
+    if (k > 0) {
+      EXPECT_NE(first[1 + k].first, first[k].first) << k;
+    }
   }
   EXPECT_FLOAT_EQ(first.back().second, z + 102.071f - 22.8f);
   EXPECT_FLOAT_EQ(f.gm->CurLevel->transform().position().z, -22.8f);

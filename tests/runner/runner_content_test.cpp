@@ -1,7 +1,11 @@
 // The shipped runner and camera rig templates: what the game's code relies on in them (tags,
-// references, the ragdoll's resting state, a hair chain that trails behind and stays above
-// the road) and that the authored hair is the chain's own lay-out at 0.1.
+// references, the ragdoll's resting state), that face, feet and braid follow the body in
+// every pose the modes give it, that the braid trails behind above the road, and that the
+// authored hair is the chain's own lay-out at 0.1.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "common/tags.h"
 #include "platform/render/camera.h"
@@ -14,7 +18,7 @@ using test::TestEngine;
 
 class RunnerContent : public ::testing::Test {
  protected:
-  RunnerContent() : t(EngineConfig{TRESSRUN_SOURCE_ASSETS}), scene(t.engine) {
+  RunnerContent() : t(test::game_content()), scene(t.engine) {
     for (const auto& e : t.engine.load_content())
       ADD_FAILURE() << e.to_string();
     runner = scene.instantiate(*t.engine.templates().find("runner"));
@@ -60,11 +64,60 @@ TEST_F(RunnerContent, RunnerCarriesWhatTheGameLooksFor) {
   }
 }
 
-TEST_F(RunnerContent, RunnerFacesForwardAtYaw180) {
-  const Transform* head = runner->transform().find("model/hips/spine/chest/neck/head");
-  const Transform* nose = runner->transform().find("model/hips/spine/chest/neck/head/nose");
-  ASSERT_TRUE(head && nose);
-  EXPECT_GT(nose->position().z, head->position().z);
+// Which way a point lies from another, flattened onto the road.
+Vec3 flat_direction(const Vec3& from, const Vec3& to) {
+  Vec3 d = to - from;
+  d.y = 0;
+  return glm::normalize(d);
+}
+
+TEST_F(RunnerContent, FaceFeetAndHairFollowTheBodyInEveryPose) {
+  // The body's yaw in each pose comes from whoever turns it: the scene and the level reset
+  // (180, facing the camera), the steering while running (0 straight on, or turned by the
+  // sideways move), the strike pose and the spin. While running the neck holds the head
+  // looking down the road (the head sway swings it by up to 22.4 degrees).
+  struct Case {
+    const char* what;
+    int mode;
+    float yaw_set;   // written to the body first, as the steering does; NAN: left alone
+    float spin;      // spinangle for the spin
+    float body_yaw;  // after the pose step
+    float face_yaw;
+  } cases[] = {
+      {"waiting at the start", tr::Ready, NAN, 180, 180, 180},
+      {"running straight on", tr::Run, 0, 180, 0, 0},
+      {"running while steering right", tr::Run, 20, 180, 20, 0},
+      {"running while steering left", tr::Run, -20, 180, -20, 0},
+      {"striking the boss", tr::BossStrike, NAN, 180, -13, -13},
+      {"whirling", tr::Whirl, NAN, 300, 300, 300},
+  };
+  const char* head_path = "model/hips/spine/chest/neck/head";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s(t.engine);  // a runner of its own in each case
+    GameObject* r = s.instantiate(*t.engine.templates().find("runner"));
+    player* p = r->get_component<player>();
+    p->spinmode = c.mode;
+    p->spinangle = c.spin;
+    if (!std::isnan(c.yaw_set)) r->transform().set_rotation(Rotation::Yaw(c.yaw_set));
+    t.step(s);
+    const Vec3 body = Rotation::Yaw(c.body_yaw) * Vec3(0, 0, 1);
+    test::expect_vec_near(r->transform().rotation() * Vec3(0, 0, 1), body, 1e-4f);
+    const Vec3 head = r->transform().find(head_path)->position();
+    const Vec3 nose = r->transform().find(std::string(head_path) + "/nose")->position();
+    const Vec3 face = Rotation::Yaw(c.face_yaw) * Vec3(0, 0, 1);
+    EXPECT_GT(glm::dot(flat_direction(head, nose), face), 0.9f) << "the face looks away";
+    for (const char* leg : {"model/hips/thigh_l/shin_l", "model/hips/thigh_r/shin_r"}) {
+      const Vec3 shin = r->transform().find(leg)->position();
+      const Vec3 foot = r->transform().find(std::string(leg) + "/foot")->position();
+      EXPECT_GT(glm::dot(flat_direction(shin, foot), body), 0.9f) << leg << ": toes back";
+    }
+    // The braid hangs from the back of the head and leaves it backwards and downwards.
+    const Transform& root = p->roothair->transform();
+    EXPECT_LT(glm::dot(root.position() - head, body), 0.0f);
+    EXPECT_LT(glm::dot(root.up(), body), -0.5f);
+    EXPECT_LT(root.up().y, 0.0f);
+  }
 }
 
 TEST_F(RunnerContent, AuthoredHairIsTheLayOutAtATenth) {
@@ -76,18 +129,41 @@ TEST_F(RunnerContent, AuthoredHairIsTheLayOutAtATenth) {
     test::expect_vec_near(chain->hairbone[k]->transform().position(), authored[k], 1e-4f);
 }
 
-TEST_F(RunnerContent, LongHairTrailsBehindAboveTheRoad) {
-  pl->spinmode = tr::Run;
-  chain->lengthcurrent = 1.6f;
-  t.step(scene, 200);
-  EXPECT_NEAR(chain->length, 1.6f, 1e-3f);
-  float z = chain->transform().position().z;
-  for (const auto& s : chain->hairbone) {
-    SCOPED_TRACE(s->game_object().name());
-    const Vec3 p = s->transform().position();
-    EXPECT_GT(p.y, 0.0f);
-    EXPECT_LT(p.z, z);
-    z = p.z;
+TEST_F(RunnerContent, LongHairTrailsBehindTheRunnerAboveTheRoad) {
+  // Running along +z with the body where the steering holds it: straight on, or turned by a
+  // sideways move. The braid droops from the back of the head to just above the road and
+  // runs back from there, every segment further behind than the one before, and it swings
+  // out against the turn.
+  for (const float yaw : {0.0f, 20.0f, -20.0f}) {
+    SCOPED_TRACE("yaw " + std::to_string(yaw));
+    Scene s(t.engine);  // a runner of its own in each case
+    GameObject* r = s.instantiate(*t.engine.templates().find("runner"));
+    player* p = r->get_component<player>();
+    hair& braid = *p->roothair;
+    p->spinmode = tr::Run;
+    r->transform().set_rotation(Rotation::Yaw(yaw));
+    braid.lengthcurrent = 1.6f;
+    t.step(s, 200);
+    EXPECT_NEAR(braid.length, 1.6f, 1e-3f);
+    const Vec3 head = r->transform().find("model/hips/spine/chest/neck/head")->position();
+    const Vec3 root = braid.transform().position();
+    Vec3 prev = root;
+    for (const auto& seg : braid.hairbone) {
+      SCOPED_TRACE(seg->game_object().name());
+      const Vec3 at = seg->transform().position();
+      EXPECT_GT(at.y, 0.1f);
+      EXPECT_LT(at.z, prev.z);
+      EXPECT_LT(at.z, head.z);
+      prev = at;
+    }
+    const Vec3 first = braid.hairbone.front()->transform().position();
+    const Vec3 last = braid.hairbone.back()->transform().position();
+    EXPECT_LT(first.y, root.y);
+    EXPECT_LT(last.y, first.y);
+    if (yaw != 0)
+      EXPECT_LT((last.x - root.x) * yaw, 0.0f) << "the braid swings with the turn";
+    else
+      EXPECT_NEAR(last.x, root.x, 1e-3f);
   }
 }
 

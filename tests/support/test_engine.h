@@ -27,4 +27,11 @@ class TestEngine {
   Engine engine;
 };
 
+// The game's own content from the source tree, the store in memory.
+inline EngineConfig game_content() {
+  EngineConfig c;
+  c.assets_dir = TRESSRUN_SOURCE_ASSETS;
+  return c;
+}
+
 }  // namespace tr::test
