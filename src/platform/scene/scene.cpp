@@ -117,11 +117,9 @@ void Scene::destroy(GameObject& object) {
 }
 
 void Scene::destroy_now(GameObject& object) {
-  if (in_phase_) {
-    destroy(object);
-    return;
-  }
-  remove_now(object);
+  // Marked first in any case, so its components see the same state as at the end of a frame.
+  destroy(object);
+  if (!in_phase_) remove_now(object);
 }
 
 std::vector<GameObject*> Scene::take_out(GameObject& object) {
@@ -138,7 +136,6 @@ std::vector<GameObject*> Scene::take_out(GameObject& object) {
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& g) {
-  unindex_tag(g);
   const size_t index = g.scene_index_;
   std::unique_ptr<GameObject> owned = std::move(objects_[index]);
   if (index + 1 != objects_.size()) {
@@ -155,12 +152,23 @@ void Scene::remove_now(GameObject& object) {
   object.active_self_ = false;
   object.refresh_activity();
   const std::vector<GameObject*> subtree = take_out(object);
+  for (GameObject* g : subtree)
+    g->marked_for_removal_ = true;
   // A component made late in a frame may still wait for its start: it is not to be reached.
-  if (!start_queue_.empty()) {
-    for (GameObject* g : subtree)
-      g->marked_for_removal_ = true;
+  if (!start_queue_.empty())
     std::erase_if(start_queue_, [](Component* c) { return c->owner_->marked_for_removal_; });
-  }
+  // One pass over each tag's list for the whole subtree, not one per object: a level holds
+  // thousands of objects under a few tags. Marked objects elsewhere, which lookups skip
+  // already, leave the lists with them.
+  std::vector<const std::string*> tags;
+  for (GameObject* g : subtree)
+    if (g->tag_ != "Untagged" && std::find_if(tags.begin(), tags.end(), [&](const std::string* t) {
+                                   return *t == g->tag_;
+                                 }) == tags.end())
+      tags.push_back(&g->tag_);
+  for (const std::string* tag : tags)
+    if (const auto it = by_tag_.find(*tag); it != by_tag_.end())
+      std::erase_if(it->second, [](GameObject* g) { return g->marked_for_removal_; });
   // Children before parents, so no component outlives the object it hangs under.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     std::unique_ptr<GameObject> owned = release(**it);
@@ -299,6 +307,7 @@ void Scene::move_to(GameObject& root_object, Scene& target) {
   root_object.refresh_activity();
   root_object.active_self_ = active;
   for (GameObject* g : take_out(root_object)) {
+    unindex_tag(*g);
     std::unique_ptr<GameObject> owned = release(*g);
     owned->scene_ = &target;
     owned->scene_index_ = target.objects_.size();
