@@ -135,7 +135,8 @@ void GameManager::createlevel() {
   stop(_FinishSpray1);
   stop(_FinishSpray2);
   timer = 0;
-  if (CurLevel) scene().destroy(*CurLevel);
+  // Gone before the next one is built: the two levels never take memory at once.
+  if (CurLevel) scene().destroy_now(*CurLevel);
   // 5-7.
   choose_theme();
   place_level();

@@ -8,6 +8,7 @@ ComponentRegistry::Kind& ComponentRegistry::add_kind(std::string name, std::type
                                                      Factory make) {
   auto kind = std::make_unique<Kind>(Kind{name, type, std::move(make), {}});
   Kind& k = *kind;
+  ++generation_;
   by_type_[type] = &k;
   by_name_[std::move(name)] = std::move(kind);
   return k;

@@ -2,6 +2,7 @@
 // operations that buttons and animation events may call on them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,11 +52,14 @@ class ComponentRegistry {
   std::string name_of(const Component& c) const;
   const Method* find_method(const Component& c, std::string_view method) const;
   std::vector<std::string> names() const;
+  // Moves on with every kind added, so a kind looked up earlier is looked up again.
+  std::uint64_t generation() const { return generation_; }
 
  private:
   Kind& add_kind(std::string name, std::type_index type, Factory make);
   std::map<std::string, std::unique_ptr<Kind>, std::less<>> by_name_;
   std::map<std::type_index, Kind*> by_type_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace tr

@@ -8,6 +8,23 @@
 
 namespace tr {
 
+namespace {
+
+// Marks the scene as inside one of its phases for the guard's lifetime.
+class PhaseGuard {
+ public:
+  explicit PhaseGuard(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~PhaseGuard() { flag_ = was_; }
+  PhaseGuard(const PhaseGuard&) = delete;
+  PhaseGuard& operator=(const PhaseGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -29,6 +46,7 @@ void Scene::index_tag(GameObject& g) {
 }
 
 void Scene::unindex_tag(GameObject& g) {
+  if (g.tag_ == "Untagged") return;  // never indexed
   const auto it = by_tag_.find(g.tag_);
   if (it == by_tag_.end()) return;
   auto& list = it->second;
@@ -98,6 +116,12 @@ void Scene::destroy(GameObject& object) {
   lists_dirty_ = true;
 }
 
+void Scene::destroy_now(GameObject& object) {
+  // Marked first in any case, so its components see the same state as at the end of a frame.
+  destroy(object);
+  if (!in_phase_) remove_now(object);
+}
+
 std::vector<GameObject*> Scene::take_out(GameObject& object) {
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i)
@@ -112,7 +136,6 @@ std::vector<GameObject*> Scene::take_out(GameObject& object) {
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& g) {
-  unindex_tag(g);
   const size_t index = g.scene_index_;
   std::unique_ptr<GameObject> owned = std::move(objects_[index]);
   if (index + 1 != objects_.size()) {
@@ -129,6 +152,23 @@ void Scene::remove_now(GameObject& object) {
   object.active_self_ = false;
   object.refresh_activity();
   const std::vector<GameObject*> subtree = take_out(object);
+  for (GameObject* g : subtree)
+    g->marked_for_removal_ = true;
+  // A component made late in a frame may still wait for its start: it is not to be reached.
+  if (!start_queue_.empty())
+    std::erase_if(start_queue_, [](Component* c) { return c->owner_->marked_for_removal_; });
+  // One pass over each tag's list for the whole subtree, not one per object: a level holds
+  // thousands of objects under a few tags. Marked objects elsewhere, which lookups skip
+  // already, leave the lists with them.
+  std::vector<const std::string*> tags;
+  for (GameObject* g : subtree)
+    if (g->tag_ != "Untagged" && std::find_if(tags.begin(), tags.end(), [&](const std::string* t) {
+                                   return *t == g->tag_;
+                                 }) == tags.end())
+      tags.push_back(&g->tag_);
+  for (const std::string* tag : tags)
+    if (const auto it = by_tag_.find(*tag); it != by_tag_.end())
+      std::erase_if(it->second, [](GameObject* g) { return g->marked_for_removal_; });
   // Children before parents, so no component outlives the object it hangs under.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     std::unique_ptr<GameObject> owned = release(**it);
@@ -137,6 +177,7 @@ void Scene::remove_now(GameObject& object) {
 }
 
 void Scene::end_frame() {
+  const PhaseGuard phase(in_phase_);
   // Removal may mark more objects (a component's on_disable can destroy others).
   while (!removal_queue_.empty()) {
     std::vector<Ref<GameObject>> queue;
@@ -244,12 +285,14 @@ void Scene::walk(Component::Hook hook, std::vector<Component*>& list, F&& call) 
 }
 
 void Scene::fixed_step() {
+  const PhaseGuard phase(in_phase_);
   walk(Component::kFixedUpdate, fixed_list_, [](Component& c) { c.fixed_update(); });
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i].second->after_fixed_update();
 }
 
 void Scene::frame_update() {
+  const PhaseGuard phase(in_phase_);
   walk(Component::kUpdate, update_list_, [](Component& c) { c.update(); });
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i].second->after_update();
@@ -264,6 +307,7 @@ void Scene::move_to(GameObject& root_object, Scene& target) {
   root_object.refresh_activity();
   root_object.active_self_ = active;
   for (GameObject* g : take_out(root_object)) {
+    unindex_tag(*g);
     std::unique_ptr<GameObject> owned = release(*g);
     owned->scene_ = &target;
     owned->scene_index_ = target.objects_.size();

@@ -50,6 +50,10 @@ class Scene {
   GameObject* instantiate(const TemplateRef& t, Transform* parent = nullptr);
   // Marks the object and its children for removal at the end of the frame.
   void destroy(GameObject& object);
+  // Removes the object and its children at once when the scene is between its phases (where
+  // input and button presses reach the game), so their memory is free for what comes next;
+  // inside a phase it marks them, as destroy() does.
+  void destroy_now(GameObject& object);
 
   // Lookups see active objects only.
   GameObject* find_with_tag(std::string_view tag) const;
@@ -129,6 +133,7 @@ class Scene {
   std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;
   bool lists_dirty_ = true;
   bool walking_ = false;
+  bool in_phase_ = false;  // inside fixed_step, frame_update or end_frame
 };
 
 }  // namespace tr

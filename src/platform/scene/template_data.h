@@ -2,26 +2,37 @@
 // scene module: nothing outside it sees JSON.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
+#include "platform/scene/template_fields.h"
 
 namespace tr {
+
+// The fields of an entry: its JSON until the first build that reads it cleanly (the start-up
+// check, for loaded content), then the decoded values in its place (see template_fields.h).
+struct EntryFields {
+  mutable nlohmann::json json;  // the entry, "type" and "enabled" included; null once decoded
+  mutable std::shared_ptr<const DecodedFields> decoded;
+};
 
 struct ComponentDef {
   std::string type;
   bool enabled = true;
-  nlohmann::json fields;  // the component's entry, "type" and "enabled" included
+  EntryFields fields;
 };
 
 // A change to a component inside an instance: "path:type" (path "" = the instance root).
 struct OverrideDef {
   std::string path;
   std::string type;
-  nlohmann::json fields;
+  std::string label;        // "path:type" as written, for messages
+  std::string object_path;  // the instance's path, then `path`, for messages
+  EntryFields fields;
 };
 
 struct NodeDef {
@@ -31,7 +42,8 @@ struct NodeDef {
   int layer = 0;
   bool active = true;
   Vec3 position{0};
-  Vec3 rotation{0};  // Euler degrees
+  Vec3 rotation{0};                                    // Euler degrees
+  Rotation local_rotation = Rotation::euler(Vec3(0));  // the same, as the transform keeps it
   Vec3 scale{1};
   bool has_name = false, has_tag = false, has_layer = false, has_active = false;
   bool has_position = false, has_rotation = false, has_scale = false;

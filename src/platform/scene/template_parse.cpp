@@ -100,6 +100,7 @@ class Parser {
         n.has_position = read_vec3(value, n.position, n.path, key);
       } else if (key == "rotation") {
         n.has_rotation = read_vec3(value, n.rotation, n.path, key);
+        n.local_rotation = Rotation::euler(n.rotation);
       } else if (key == "scale") {
         n.has_scale = read_vec3(value, n.scale, n.path, key, true);
       } else if (key == "components") {
@@ -146,7 +147,7 @@ class Parser {
         else
           def.enabled = e->get<bool>();
       }
-      def.fields = c;
+      def.fields.json = c;
       n.components.push_back(std::move(def));
     }
   }
@@ -162,11 +163,13 @@ class Parser {
       const auto colon = key.rfind(':');
       o.path = colon == std::string::npos ? "" : key.substr(0, colon);
       o.type = colon == std::string::npos ? key : key.substr(colon + 1);
+      o.label = o.path.empty() ? o.type : o.path + ":" + o.type;
+      o.object_path = n.path + "/" + o.path;
       if (!fields.is_object()) {
         error(n.path, "set." + key, "expected an object of fields");
         continue;
       }
-      o.fields = fields;
+      o.fields.json = fields;
       n.overrides.push_back(std::move(o));
     }
   }

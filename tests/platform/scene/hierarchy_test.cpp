@@ -27,6 +27,30 @@ TEST(Hierarchy, TagLookupSeesActiveObjectsOnly) {
   EXPECT_TRUE(scene.find_all_with_tag("Coin").empty());
 }
 
+TEST(Hierarchy, TagLookupAfterASubtreeIsRemovedKeepsTheOthersInOrder) {
+  test::TestEngine t;
+  Scene scene(t.engine);
+  GameObject& level = scene.create_object("level");
+  GameObject& keep1 = scene.create_object("keep1");
+  for (int i = 0; i < 3; ++i)
+    scene.create_object("coin", &level.transform()).set_tag("Coin");
+  GameObject& keep2 = scene.create_object("keep2");
+  GameObject& later = scene.create_object("later");
+  GameObject& player = scene.create_object("player", &level.transform());
+  for (GameObject* g : {&keep1, &keep2, &later})
+    g->set_tag("Coin");
+  player.set_tag("Player");
+  scene.destroy(later);  // marked for the frame's end, and skipped from now on
+  scene.destroy_now(level);
+  EXPECT_EQ(scene.find_all_with_tag("Coin"), (std::vector<GameObject*>{&keep1, &keep2}));
+  EXPECT_EQ(scene.find_with_tag("Player"), nullptr);
+  scene.end_frame();
+  EXPECT_EQ(scene.find_all_with_tag("Coin"), (std::vector<GameObject*>{&keep1, &keep2}));
+  keep2.set_tag("Player");  // a tag change after the removal still reaches the index
+  EXPECT_EQ(scene.find_with_tag("Player"), &keep2);
+  EXPECT_EQ(scene.find_all_with_tag("Coin"), (std::vector<GameObject*>{&keep1}));
+}
+
 TEST(Hierarchy, ChildPlacementIsRelativeToTheParent) {
   test::TestEngine t;
   Scene scene(t.engine);

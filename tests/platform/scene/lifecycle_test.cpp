@@ -39,6 +39,24 @@ class Recorder : public Component {
   void late_update() override { note("late"); }
 };
 
+// Removes its target with destroy_now() from inside the frame update, or makes an object late in
+// the frame and destroys it again before the frame ends.
+class Remover : public Component {
+ public:
+  Ref<GameObject> target;
+  bool make_and_drop_late = false;
+  void update() override {
+    if (target) scene().destroy_now(*target);
+  }
+  void late_update() override {
+    if (!make_and_drop_late) return;
+    make_and_drop_late = false;
+    GameObject& made = scene().create_object("late");
+    made.add_component<Recorder>().label = "late";
+    scene().destroy(made);
+  }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   LifecycleTest() {
@@ -121,6 +139,45 @@ TEST_F(LifecycleTest, RemovedObjectsGetNoFurtherCallsAndRefsTurnEmpty) {
   EXPECT_FALSE(ref);
   EXPECT_FALSE(parent_ref);
   EXPECT_EQ(scene.object_count(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyNowRemovesAtOnceBetweenPhasesAndAtTheFrameEndInsideOne) {
+  Scene scene(t.engine);
+  GameObject& parent = scene.create_object("p");
+  scene.create_object("c", &parent.transform()).add_component<Recorder>();
+  Ref<GameObject> gone(&parent);
+  t.step(scene, 1);
+  log.clear();
+  // Between phases, where a button press reaches the game: removed here and now.
+  scene.destroy_now(parent);
+  EXPECT_THAT(log, ElementsAre("r:disable"));
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(scene.object_count(), 0u);
+
+  // Inside the frame update: only marked, skipped for the rest of the frame, removed at its end.
+  Remover& remover = scene.create_object("remover").add_component<Remover>();
+  GameObject& victim = scene.create_object("v");
+  victim.add_component<Recorder>().label = "v";  // awake and enable ran under the default label
+  remover.target = Ref<GameObject>(&victim);
+  Ref<GameObject> marked(&victim);
+  t.step(scene, 1);
+  EXPECT_FALSE(marked);
+  EXPECT_THAT(log,
+              ElementsAre("r:disable", "r:awake", "r:enable", "v:start", "v:fixed", "v:disable"));
+}
+
+TEST_F(LifecycleTest, RemovedBeforeItsStartIsNeverStarted) {
+  Scene scene(t.engine);
+  // Made between phases (its start waits for the next step), then removed at once.
+  GameObject& early = scene.create_object("early");
+  early.add_component<Recorder>().label = "early";
+  scene.destroy_now(early);
+  // Made late in a frame and destroyed in it: removed at the frame's end, before its start.
+  scene.create_object("maker").add_component<Remover>().make_and_drop_late = true;
+  t.step(scene, 3);
+  // Awake and enable ran under the default label, before the labels were set.
+  EXPECT_THAT(log, ElementsAre("r:awake", "r:enable", "early:disable", "r:awake", "r:enable",
+                               "late:disable"));
 }
 
 }  // namespace
