@@ -183,7 +183,9 @@ void lengthen_hair(Game& g, size_t count) {
   const nlohmann::json runner = nlohmann::json::parse(in);
   nlohmann::json segment;
   for (const auto& child : runner["children"])
-    if (child["name"] == "hair") segment = child["children"].back();
+    if (child["name"] == "hair")
+      for (const auto& part : child["children"])
+        if (part.value("tag", "") == tags::Hair) segment = part;  // the last segment
   require(segment.is_object() && segment.value("tag", "") == tags::Hair,
           "the runner's hair has no segment to copy");
   g.engine->templates().add_text("bench/hair_segment", segment.dump());
