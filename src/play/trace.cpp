@@ -103,8 +103,10 @@ std::string trace_line(long long step, const std::string& scene_name, const Game
     out += ",\"coins_flying\":" + std::to_string(s.coins_flying);
   }
   out += ",\"events\":[";
-  for (size_t i = 0; i < events.size(); ++i)
-    out += (i ? "," : "") + json_string(events[i]);
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (i) out += ',';
+    out += json_string(events[i]);
+  }
   return out + "]}";
 }
 
