@@ -91,7 +91,7 @@ void Mixer::play(std::string_view name, float pitch, float gain) {
     if (warned_.emplace(name).second) log_warning("no sound named \"" + std::string(name) + "\"");
     return;
   }
-  send({Command::play, i, pitch, gain});
+  send({Command::start, i, pitch, gain});
 }
 
 void Mixer::hold(std::string_view name, float seconds) {
@@ -102,7 +102,7 @@ void Mixer::hold(std::string_view name, float seconds) {
       log_warning("no held sound named \"" + std::string(name) + "\"");
     return;
   }
-  send({Command::hold, i, std::max(0.0f, seconds), 1});
+  send({Command::keep, i, std::max(0.0f, seconds), 1});
 }
 
 void Mixer::set_muted(Channel channel, bool muted) {
@@ -134,7 +134,7 @@ void Mixer::apply(const Command& c) {
   }
   if (target_[index(Channel::effects)] == 0) return;  // muted: nothing new starts
   const Sound& sound = bank_.sounds[c.sound];
-  if (c.kind == Command::hold) {
+  if (c.kind == Command::keep) {
     const auto samples = static_cast<std::int64_t>(c.a * static_cast<float>(rate_));
     for (Voice& v : voices_) {
       if (v.active() && !v.releasing() && v.sound_index() == c.sound) {
