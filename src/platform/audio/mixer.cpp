@@ -91,7 +91,7 @@ void Mixer::play(std::string_view name, float pitch, float gain) {
     if (warned_.emplace(name).second) log_warning("no sound named \"" + std::string(name) + "\"");
     return;
   }
-  send({Command::start, i, pitch, gain});
+  send({Command::sound_on, i, pitch, gain});
 }
 
 void Mixer::hold(std::string_view name, float seconds) {
@@ -102,12 +102,12 @@ void Mixer::hold(std::string_view name, float seconds) {
       log_warning("no held sound named \"" + std::string(name) + "\"");
     return;
   }
-  send({Command::keep, i, std::max(0.0f, seconds), 1});
+  send({Command::sound_held, i, std::max(0.0f, seconds), 1});
 }
 
 void Mixer::set_muted(Channel channel, bool muted) {
   muted_[index(channel)] = muted;
-  send({Command::mute, index(channel), muted ? 1.0f : 0.0f, 0});
+  send({Command::channel_mute, index(channel), muted ? 1.0f : 0.0f, 0});
 }
 
 Voice* Mixer::free_voice() {
@@ -128,13 +128,13 @@ Voice* Mixer::free_voice() {
 }
 
 void Mixer::apply(const Command& c) {
-  if (c.kind == Command::mute) {
+  if (c.kind == Command::channel_mute) {
     target_[c.sound] = c.a > 0 ? 0.0f : 1.0f;
     return;
   }
   if (target_[index(Channel::effects)] == 0) return;  // muted: nothing new starts
   const Sound& sound = bank_.sounds[c.sound];
-  if (c.kind == Command::keep) {
+  if (c.kind == Command::sound_held) {
     const auto samples = static_cast<std::int64_t>(c.a * static_cast<float>(rate_));
     for (Voice& v : voices_) {
       if (v.active() && !v.releasing() && v.sound_index() == c.sound) {

@@ -51,7 +51,7 @@ class Mixer {
 
  private:
   struct Command {
-    enum Kind : std::uint8_t { start, keep, mute } kind = start;
+    enum Kind : std::uint8_t { sound_on, sound_held, channel_mute } kind = sound_on;
     int sound = 0;  // the sound, or the channel for mute
     float a = 1;    // pitch; hold seconds; 1 muted, 0 not
     float b = 1;    // gain

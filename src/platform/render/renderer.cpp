@@ -23,11 +23,6 @@ const void* byte_offset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
 
-struct GpuMesh {
-  GLuint vao = 0, vertices = 0, indices = 0;
-  GLsizei index_count = 0;
-};
-
 // Streams `data` into `buffer`, replacing last frame's contents.
 template <class T>
 void upload(GLuint buffer, const std::vector<T>& data) {
@@ -41,6 +36,12 @@ void set_vec3(GLint location, const Vec3& v) {
 }
 
 }  // namespace
+
+// A mesh's buffers on the GPU; a type of the renderer's own, as it is a member of Renderer::Gpu.
+struct GpuMesh {
+  GLuint vao = 0, vertices = 0, indices = 0;
+  GLsizei index_count = 0;
+};
 
 struct Renderer::Gpu {
   GlProgram mesh, blob, particle, line;

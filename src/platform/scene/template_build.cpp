@@ -18,8 +18,10 @@ namespace {
 constexpr int kMaxInstanceDepth = 24;
 
 Component* find_component_of_kind(GameObject& o, const ComponentRegistry::Kind& kind) {
-  for (const auto& c : o.components())
-    if (std::type_index(typeid(*c)) == kind.type) return c.get();
+  for (const auto& c : o.components()) {
+    const Component& component = *c;
+    if (std::type_index(typeid(component)) == kind.type) return c.get();
+  }
   return nullptr;
 }
 
