@@ -32,6 +32,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
+#include "play/play_session.h"
 #include "play/trace.h"
 #include "runner/hair.h"
 #include "runner/player.h"
@@ -130,22 +131,11 @@ struct Game {
   std::unique_ptr<Engine> engine;
 };
 
-Autoplay::Touch touches(InputSystem& input) {
-  return [&input](ScriptEvent::Kind k, Vec2 p) {
-    if (k == ScriptEvent::down)
-      input.touch_down(p);
-    else if (k == ScriptEvent::move)
-      input.touch_move(p);
-    else if (k == ScriptEvent::up)
-      input.touch_up();
-  };
-}
-
 // Plays one level with the collect bot; returns the per-step costs (bot and step) in seconds.
 std::vector<double> play_level(int level) {
   Game g(level);
   Autoplay bot(Autoplay::Strategy::collect);
-  const Autoplay::Touch touch = touches(g.engine->input());
+  const Autoplay::Touch touch = touches_into(g.engine->input());
   std::vector<double> costs;
   for (long long step = 0; step < 20000; ++step) {
     const auto t0 = Clock::now();
@@ -344,7 +334,7 @@ void level_build() {
 void memory() {
   Game g(0);
   Autoplay bot(Autoplay::Strategy::collect);
-  const Autoplay::Touch touch = touches(g.engine->input());
+  const Autoplay::Touch touch = touches_into(g.engine->input());
   long first = 0, tenth = 0, last = 0;
   int levels = 0;
   bool was_end = false;

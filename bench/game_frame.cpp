@@ -33,6 +33,7 @@
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_draw_list.h"
 #include "play/autoplay.h"
+#include "play/play_session.h"
 #include "play/trace.h"
 
 namespace {
@@ -73,6 +74,7 @@ class Play {
     engine_->set_services(std::make_unique<SdlServices>());
     engine_->store().set_int("IndLevel", 0);
     ok_ = ok_ && engine_->scenes().load_now("game");
+    touch_ = touches_into(engine_->input());
   }
   bool ok() const { return ok_; }
   Scene& scene() { return *engine_->scenes().active(); }
@@ -80,16 +82,8 @@ class Play {
 
   // One loop iteration; returns false once the level is over.
   bool step() {
-    InputSystem& input = engine_->input();
-    bot_.step(scene(), steps_++, [&input](ScriptEvent::Kind k, Vec2 p) {
-      if (k == ScriptEvent::down)
-        input.touch_down(p);
-      else if (k == ScriptEvent::move)
-        input.touch_move(p);
-      else if (k == ScriptEvent::up)
-        input.touch_up();
-    });
-    input.dispatch();
+    bot_.step(scene(), steps_++, touch_);
+    engine_->input().dispatch();
     engine_->run_fixed_step(scene());
     const float dt = engine_->time().fixed_delta_time;
     engine_->run_frame(scene(), dt, dt);
@@ -110,6 +104,7 @@ class Play {
  private:
   std::unique_ptr<Engine> engine_;
   Autoplay bot_{Autoplay::Strategy::collect};
+  TouchSink touch_;
   long long steps_ = 0;
   bool ok_ = false;
 };

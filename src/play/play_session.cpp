@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/app/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
 
@@ -153,6 +154,24 @@ void PlaySession::after_step(Scene& scene, long long step) {
         options_.until == U::end)
       finished_ = true;
   }
+}
+
+TouchSink touches_into(InputSystem& input) {
+  return [&input](ScriptEvent::Kind kind, Vec2 p) {
+    switch (kind) {
+      case ScriptEvent::down:
+        input.touch_down(p);
+        break;
+      case ScriptEvent::move:
+        input.touch_move(p);
+        break;
+      case ScriptEvent::up:
+        input.touch_up();
+        break;
+      case ScriptEvent::click:
+        break;
+    }
+  };
 }
 
 }  // namespace tr

@@ -19,6 +19,7 @@ namespace tr {
 class Engine;
 class Scene;
 class Autoplay;
+class InputSystem;
 
 struct PlayOptions {
   std::string script_file;
@@ -31,6 +32,9 @@ struct PlayOptions {
 
 // What a touch does: the same path a finger takes (the touchscreen device and the UI).
 using TouchSink = std::function<void(ScriptEvent::Kind kind, Vec2 position)>;
+// A sink that presses, moves and lifts the input system's touchscreen; a click is left to the
+// session, which sends it as a down and an up.
+TouchSink touches_into(InputSystem& input);
 // Finds the centre of the UI button named `name` in the scene, in game-view pixels.
 using ButtonFinder = std::function<std::optional<Vec2>(Scene&, const std::string& name)>;
 

@@ -47,26 +47,11 @@ void route_touches_to_ui(Engine& engine) {
 }
 
 int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHooks hooks) {
-  InputSystem& input = engine.input();
   route_touches_to_ui(engine);
 
+  const TouchSink touch = touches_into(engine.input());
   PlaySession session(
-      engine, play_options(options),
-      [&](ScriptEvent::Kind kind, Vec2 p) {
-        switch (kind) {
-          case ScriptEvent::down:
-            input.touch_down(p);
-            break;
-          case ScriptEvent::move:
-            input.touch_move(p);
-            break;
-          case ScriptEvent::up:
-            input.touch_up();
-            break;
-          case ScriptEvent::click:
-            break;  // expanded into down and up by the session
-        }
-      },
+      engine, play_options(options), touch,
       [](Scene& scene, const std::string& name) { return find_button_center(scene, name); });
   std::string error;
   if (!session.open(error)) {
@@ -94,12 +79,7 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
                      : kind == PointerKind::move ? ScriptEvent::move
                                                  : ScriptEvent::up;
       session.record_touch(k, p, app.scene_step());
-      if (k == ScriptEvent::down)
-        input.touch_down(p);
-      else if (k == ScriptEvent::move)
-        input.touch_move(p);
-      else
-        input.touch_up();
+      touch(k, p);
     });
   }
   app.run();
