@@ -1,6 +1,9 @@
 // Steering by finger drag, through the real touchscreen and control set.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "flow/NewControls.h"
 #include "platform/input/input_system.h"
 #include "support/game_fixture.h"
@@ -65,6 +68,83 @@ TEST_F(SteeringTest, DragGainApproachClampAndYaw) {
   input().touch_up();
   f.step();
   EXPECT_FALSE(f.gm->touch);
+}
+
+// The anchor is where this press lands, not where the previous touch was lifted: a finger put
+// down anywhere and held still leaves the runner where it stands.
+TEST(SteeringAnchor, AFingerPutDownAndHeldStillLeavesTheRunnerWhereItIs) {
+  struct Case {
+    const char* name;
+    std::optional<Vec2> previous;  // where an earlier touch was lifted; none: first touch ever
+    Vec2 press;
+  };
+  const Case cases[] = {
+      {"first touch ever, off centre", std::nullopt, {560, 420}},
+      {"first touch ever, centre", std::nullopt, {360, 400}},
+      {"after a tap in the centre", Vec2(360, 400), {560, 420}},
+      {"after a lift far to the left", Vec2(40, 300), {650, 500}},
+      {"after a lift at the same place", Vec2(500, 400), {500, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFixture f;
+    f.begin();
+    f.runner->spinmode = tr::Run;
+    f.anim->speed = 1;
+    f.runner->speed = 0;
+    InputSystem& input = f.t.engine.input();
+    if (c.previous) {
+      input.touch_down(Vec2(300, 350));
+      input.touch_move(*c.previous);
+      f.step(3);
+      input.touch_up();
+      f.step();
+    }
+    // Off the centre line, with the camera settled where it follows the runner.
+    f.runner->transform().set_position(Vec3(0.8f, 0, 0));
+    f.step(2);
+    input.touch_down(c.press);
+    f.step(10);
+    EXPECT_NEAR(f.runner->transform().position().x, 0.8f, 1e-4f);
+    input.touch_up();
+    f.step();
+  }
+}
+
+// The same drag moves the runner by the same amount wherever on the screen it starts, whatever
+// touch came before it.
+TEST(SteeringAnchor, TheSameDragStartedAnywhereMovesTheRunnerAlike) {
+  const float drag = 40;  // pixels to the right, along one screen row
+  struct Case {
+    const char* name;
+    Vec2 start;
+  };
+  const Case cases[] = {{"left", {150, 400}}, {"centre", {360, 400}}, {"right", {520, 400}}};
+  std::vector<float> moved;
+  GameFixture f;
+  f.begin();
+  f.runner->spinmode = tr::Run;
+  f.anim->speed = 1;
+  f.runner->speed = 0;
+  InputSystem& input = f.t.engine.input();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.runner->transform().set_position(Vec3(-0.5f, 0, 0));
+    f.step(2);
+    input.touch_down(c.start);
+    f.step();
+    input.touch_move(c.start + Vec2(drag, 0));
+    f.step(12);
+    moved.push_back(f.runner->transform().position().x + 0.5f);
+    input.touch_up();
+    f.step();
+  }
+  ASSERT_EQ(moved.size(), 3u);
+  EXPECT_GT(moved[0], 0.1f) << "the drag moves the runner";
+  // The ground ray's hit on a box is good to a few thousandths of a unit, and the camera follows
+  // the runner, so the finger's ground point wobbles that much from step to step.
+  EXPECT_NEAR(moved[1], moved[0], 0.02f);
+  EXPECT_NEAR(moved[2], moved[0], 0.02f);
 }
 
 TEST_F(SteeringTest, TouchesOnTheScreenEdgeTakeNoAnchorAndDoNotSteer) {

@@ -37,6 +37,7 @@ void InputAction::disable() {
   if (!enabled_) return;
   enabled_ = false;
   check_pending_ = false;
+  taken_.reset();
   phase_ = InputActionPhase::Disabled;
   press_state_ = Press::idle;
   if (InputSystem* system = map_->asset().system()) system->remove_enabled(*this);
@@ -56,27 +57,33 @@ void InputAction::rest() {
   // its start nor its end is told.
   phase_ = enabled_ ? InputActionPhase::Waiting : InputActionPhase::Disabled;
   press_state_ = Press::idle;
+  taken_.reset();
   value_ = strongest();
 }
 
-void InputAction::controls_changed(const std::vector<const InputControl*>& changed) {
+bool InputAction::take(const std::vector<const InputControl*>& changed) {
   const InputControl* hit = nullptr;
   for (const InputControl* c : changed) {
     for (const BoundControl& b : bound_)
       if (b.active && b.control == c) hit = c;
     if (hit) break;
   }
-  if (!hit) return;
-  drive(type_ == InputActionType::PassThrough ? hit->value : strongest(), hit);
+  if (!hit) return false;
+  taken_ = Taken{value_, hit};
+  value_ = type_ == InputActionType::PassThrough ? hit->value : strongest();
+  return true;
 }
 
-void InputAction::initial_check() {
+bool InputAction::take_initial() {
+  if (!check_pending_) return false;
   check_pending_ = false;
   const InputValue v = strongest();
   const InputControl* control = nullptr;
   for (const BoundControl& b : bound_)
     if (b.active && b.control->value == v) control = b.control;
-  drive(v, control);
+  taken_ = Taken{value_, control};
+  value_ = v;
+  return true;
 }
 
 bool InputAction::notify(Notification& which, InputActionPhase phase, const InputControl* control) {
@@ -87,20 +94,21 @@ bool InputAction::notify(Notification& which, InputActionPhase phase, const Inpu
   return !alive.expired() && enabled_;
 }
 
-void InputAction::drive(const InputValue& v, const InputControl* control) {
+void InputAction::react() {
+  if (!taken_) return;
+  const auto [before, control] = *taken_;
+  taken_.reset();
+  const InputValue v = value_;
   if (type_ == InputActionType::PassThrough) {
-    if (v == value_) return;
-    value_ = v;
+    if (v == before) return;
     if (notify(performed, InputActionPhase::Performed, control)) phase_ = InputActionPhase::Waiting;
     return;
   }
   if (press_ || type_ == InputActionType::Button) {
-    drive_press(v, control);
+    react_press(control);
     return;
   }
   // A Value action: in progress while actuated.
-  const InputValue before = value_;
-  value_ = v;
   const bool actuated = v.magnitude() > 0;
   if (press_state_ == Press::idle) {
     if (!actuated) return;
@@ -115,14 +123,13 @@ void InputAction::drive(const InputValue& v, const InputControl* control) {
   }
 }
 
-void InputAction::drive_press(const InputValue& v, const InputControl* control) {
+void InputAction::react_press(const InputControl* control) {
   // A plain Button behaves as a press that performs at the press and cancels at the release.
   const PressInteraction p = press_.value_or(PressInteraction{});
   const bool plain = !press_;
   const bool at_press = plain || p.behavior != PressInteraction::release_only;
   const bool at_release = !plain && p.behavior != PressInteraction::press_only;
-  value_ = v;
-  const float a = v.magnitude();
+  const float a = value_.magnitude();
   auto finish = [&] {
     press_state_ = Press::idle;
     if (notify(canceled, InputActionPhase::Canceled, control)) phase_ = InputActionPhase::Waiting;

@@ -7,6 +7,9 @@
 //   PassThrough  performed on every value change;
 //   Press(behavior=b) on a Button or Value action: started at the press, performed there for
 //                b = 0 or 2 and at the release for b = 1 or 2, canceled once back at zero.
+// When one device event changes several controls (a touch going down moves its position too),
+// every action takes its new value before any notification of that event is raised, so a
+// handler reads the event's values whatever order the actions were enabled in.
 // Disabling an action is silent: an action in progress is reset without a cancel, because
 // notifications arrive only while enabled. Owned by its InputActionMap.
 #pragma once
@@ -109,11 +112,14 @@ class InputAction {
 
   InputValue strongest() const;
   void rest();  // back to waiting with the controls' present value, raising nothing
-  // Feeds the controls that changed in one device event (or, for the initial-state check, none).
-  void controls_changed(const std::vector<const InputControl*>& changed);
-  void initial_check();
-  void drive(const InputValue& v, const InputControl* control);
-  void drive_press(const InputValue& v, const InputControl* control);
+  // The first half of one device event: takes the new value from the controls that changed
+  // (or, for a pending initial-state check, from them all), raising nothing. True if the event
+  // concerns this action.
+  bool take(const std::vector<const InputControl*>& changed);
+  bool take_initial();
+  // The second half: raises what the value taken calls for.
+  void react();
+  void react_press(const InputControl* control);
   // Raises one notification in `phase`; false if a handler disabled or destroyed the action.
   bool notify(Notification& which, InputActionPhase phase, const InputControl* control);
 
@@ -130,6 +136,12 @@ class InputAction {
   InputActionPhase phase_ = InputActionPhase::Disabled;
   Press press_state_ = Press::idle;
   InputValue value_;
+  // Between take and react: the value before the event, and the control that changed.
+  struct Taken {
+    InputValue before;
+    const InputControl* control;
+  };
+  std::optional<Taken> taken_;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 

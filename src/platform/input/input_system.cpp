@@ -64,21 +64,16 @@ void InputSystem::dispatch() {
   dispatching_ = false;
 }
 
-// Hands one event's changed controls to every enabled action; with none, runs the pending
-// initial-state checks instead.
+// Hands one event's changed controls to every enabled action (with none, runs the pending
+// initial-state checks instead): all of them take their new values first, then each raises its
+// notifications, so no handler sees a value from before the event.
 void InputSystem::feed(const std::vector<const InputControl*>& changed) {
   std::vector<Live> live;
   live.reserve(enabled_.size());
   for (InputAction* a : enabled_)
-    live.push_back({a, a->life_});
-  for (const Live& l : live) {
-    if (l.life.expired() || !l.action->enabled()) continue;
-    if (changed.empty()) {
-      if (l.action->check_pending_) l.action->initial_check();
-    } else {
-      l.action->controls_changed(changed);
-    }
-  }
+    if (changed.empty() ? a->take_initial() : a->take(changed)) live.push_back({a, a->life_});
+  for (const Live& l : live)
+    if (!l.life.expired() && l.action->enabled()) l.action->react();
 }
 
 }  // namespace tr

@@ -102,6 +102,80 @@ TEST_F(TouchActions, ADownAndUpBetweenTwoStepsStillStartAndCancel) {
   EXPECT_THAT(take(), ElementsAreArray(twice));
 }
 
+// One touch going down changes its press and its position together. Whatever order the
+// actions were declared and enabled in, a handler of that event reads the event's values from
+// every action, never the previous touch's.
+TEST(InputEventValues, EveryActionHoldsTheEventsValuesBeforeAnyNotification) {
+  // One map, or the press and the position each in a map of their own.
+  const std::string one_map = R"js({"maps": [{"name": "Touch", "actions": [
+      {"name": "Touchpress", "type": "Button", "interactions": "Press(behavior=2)"},
+      {"name": "Touchposition", "type": "PassThrough", "expectedControlType": "Vector2"},
+      {"name": "TouchInput", "type": "PassThrough"}],
+    "bindings": [
+      {"path": "<Touchscreen>/primaryTouch/press", "action": "Touchpress"},
+      {"path": "<Touchscreen>/primaryTouch/position", "action": "Touchposition"},
+      {"path": "<Touchscreen>/primaryTouch", "action": "TouchInput"}]}]})js";
+  const std::string two_maps = R"js({"maps": [
+    {"name": "Press", "actions": [{"name": "Touchpress", "type": "Button",
+        "interactions": "Press(behavior=2)"}, {"name": "TouchInput", "type": "PassThrough"}],
+     "bindings": [{"path": "<Touchscreen>/primaryTouch/press", "action": "Touchpress"},
+                  {"path": "<Touchscreen>/primaryTouch", "action": "TouchInput"}]},
+    {"name": "Position", "actions": [{"name": "Touchposition", "type": "PassThrough",
+        "expectedControlType": "Vector2"}],
+     "bindings": [{"path": "<Touchscreen>/primaryTouch/position", "action": "Touchposition"}]}]})js";
+  struct Case {
+    const char* name;
+    const std::string* declaration;
+    std::vector<const char*> enable_order;  // actions, enabled one by one in this order
+  };
+  const Case cases[] = {
+      {"press then position", &one_map, {"Touchpress", "Touchposition", "TouchInput"}},
+      {"position then press", &one_map, {"Touchposition", "TouchInput", "Touchpress"}},
+      {"touch first, press last", &one_map, {"TouchInput", "Touchposition", "Touchpress"}},
+      {"press's map first", &two_maps, {"Touchpress", "TouchInput", "Touchposition"}},
+      {"position's map first", &two_maps, {"Touchposition", "Touchpress", "TouchInput"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputSystem input;
+    auto parsed = InputActionAsset::from_json(input, *c.declaration);
+    ASSERT_TRUE(parsed.asset) << parsed.error;
+    InputAction* press = parsed.asset->find_action("Touchpress");
+    InputAction* position = parsed.asset->find_action("Touchposition");
+    InputAction* touch = parsed.asset->find_action("TouchInput");
+    // What each handler reads of the other actions when it is told.
+    std::vector<Vec2> position_at_start, touch_at_start, position_at_cancel;
+    std::vector<float> press_at_move, touch_press_at_move;
+    press->started.subscribe([&](const CallbackContext&) {
+      position_at_start.push_back(position->read_value<Vec2>());
+      touch_at_start.push_back(touch->read_value<Vec2>());
+    });
+    press->canceled.subscribe([&](const CallbackContext&) {
+      position_at_cancel.push_back(position->read_value<Vec2>());
+    });
+    position->performed.subscribe([&](const CallbackContext&) {
+      press_at_move.push_back(press->read_value<float>());
+      touch_press_at_move.push_back(touch->read_value<float>());
+    });
+    for (const char* name : c.enable_order)
+      parsed.asset->find_action(name)->enable();
+
+    input.touch_down({100, 200});
+    input.touch_move({150, 250});
+    input.touch_up();
+    input.dispatch();
+    input.touch_down({600, 900});  // away from where the first touch was lifted
+    input.dispatch();
+
+    EXPECT_THAT(position_at_start, ElementsAre(Vec2(100, 200), Vec2(600, 900)));
+    EXPECT_THAT(touch_at_start, ElementsAre(Vec2(100, 200), Vec2(600, 900)));
+    EXPECT_THAT(position_at_cancel, ElementsAre(Vec2(150, 250)));
+    // Every move of the position is told with the finger down.
+    EXPECT_THAT(press_at_move, ElementsAre(1.0f, 1.0f, 1.0f));
+    EXPECT_THAT(touch_press_at_move, ElementsAre(1.0f, 1.0f, 1.0f));
+  }
+}
+
 TEST_F(TouchActions, PressBehavioursAPlainButtonAndAValue) {
   struct Case {
     const char* type;
