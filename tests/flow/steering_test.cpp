@@ -6,6 +6,7 @@
 
 #include "flow/NewControls.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/raycast.h"
 #include "support/game_fixture.h"
 
 namespace tr {

@@ -52,6 +52,12 @@ inline float clamp01(float v) {
   return clamp(v, 0.0f, 1.0f);
 }
 
+// A half-line: cameras make them from screen points, the physics world casts them.
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};  // unit length
+};
+
 // Moves a value the fraction f (clamped to 0..1) of the remaining distance to target.
 inline float approach(float value, float target, float f) {
   return value + (target - value) * clamp01(f);

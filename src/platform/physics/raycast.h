@@ -13,11 +13,6 @@ namespace tr {
 class Scene;
 class Collider;
 
-struct Ray {
-  Vec3 origin{0};
-  Vec3 direction{0, 0, 1};  // unit length
-};
-
 struct RaycastHit {
   Vec3 point{0};
   Vec3 normal{0};

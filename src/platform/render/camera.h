@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/core/math.h"
-#include "platform/physics/raycast.h"
 #include "platform/scene/component.h"
 
 namespace tr {
