@@ -9,9 +9,9 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/render_list.h"
 #include "platform/render/shaders.h"
+#include "platform/render/ui_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/ui_renderer.h"
 
 namespace tr {
 

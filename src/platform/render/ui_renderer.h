@@ -1,7 +1,8 @@
 // UiRenderer: draws the UI with GL after the 3D scene, in the same context: world-space labels
 // first (depth-tested against the scene, not writing depth), then every canvas over the
 // frame. The CPU work (layout, glyph layout, quads) is UiDrawList's; this uploads it into one
-// vertex buffer and draws it with one draw call per list.
+// vertex buffer and draws it with one draw call per list. It is the render module's, which
+// holds every GL call: the ui module is components and CPU layout only.
 #pragma once
 
 #include <memory>

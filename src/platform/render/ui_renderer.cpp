@@ -1,4 +1,4 @@
-#include "platform/ui/ui_renderer.h"
+#include "platform/render/ui_renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

@@ -7,13 +7,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/ui_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_renderer.h"
 #include "support/test_engine.h"
 
 namespace tr {
