@@ -204,4 +204,22 @@ GameObject* TemplateBuilder::build(const Template& t, Transform* parent,
   return roots.front();
 }
 
+// Here rather than with the parsing: checking a template means building it into a scene.
+std::vector<ContentError> TemplateLibrary::validate(Engine& engine) const {
+  std::vector<ContentError> errors;
+  Scene scratch(engine, "validation");
+  auto check = [&](const Template& t) {
+    std::vector<GameObject*> roots;
+    TemplateBuilder(scratch).build(t, nullptr, errors, false, &roots);
+    for (GameObject* r : roots)
+      scratch.destroy(*r);
+    scratch.end_frame();
+  };
+  for (const auto& [name, t] : templates_)
+    check(*t);
+  for (const auto& [name, t] : scenes_)
+    check(*t);
+  return errors;
+}
+
 }  // namespace tr

@@ -2,9 +2,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/app/engine.h"
 #include "platform/core/json_float.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 #include "platform/scene/template_data.h"
 
@@ -256,23 +254,6 @@ std::vector<ContentError> TemplateLibrary::load_directory(const fs::path& assets
   };
   load(assets_dir / "templates", false);
   load(assets_dir / "scenes", true);
-  return errors;
-}
-
-std::vector<ContentError> TemplateLibrary::validate(Engine& engine) const {
-  std::vector<ContentError> errors;
-  Scene scratch(engine, "validation");
-  auto check = [&](const Template& t) {
-    std::vector<GameObject*> roots;
-    TemplateBuilder(scratch).build(t, nullptr, errors, false, &roots);
-    for (GameObject* r : roots)
-      scratch.destroy(*r);
-    scratch.end_frame();
-  };
-  for (const auto& [name, t] : templates_)
-    check(*t);
-  for (const auto& [name, t] : scenes_)
-    check(*t);
   return errors;
 }
 
