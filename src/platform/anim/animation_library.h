@@ -1,6 +1,6 @@
 // AnimationLibrary: clips and controllers by name, each loaded from assets/anim/NAME.json the
 // first time it is asked for and kept for the engine's life (a failure is kept too, so a bad
-// file is reported once). Owned by the Engine (`engine().animations()`).
+// file is reported once). Owned by the Engine, which provides it to the scenes' context.
 #pragma once
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/animator.h"
-#include "platform/app/engine.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -17,7 +17,7 @@ void AnimationSystem::remove(Animator& animator) {
 }
 
 void AnimationSystem::after_update() {
-  const float dt = scene_.engine().time().frame_delta_time;
+  const float dt = scene_.context().time().frame_delta_time;
   // Clip events run game code, which may enable or disable animators or make new ones: walk
   // a copy and pose only those still live when their turn comes. None is destroyed meanwhile
   // (removal waits for the end of the frame).

@@ -4,10 +4,10 @@
 
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"
-#include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -24,12 +24,12 @@ void Animator::validate(ContentErrors& errors) const {
   if (speed < 0) errors.add("speed", "expected 0 or more");
   if (controller.empty()) return;
   std::string why;
-  const auto c = engine().animations().controller(controller, &why);
+  const auto c = find_controller(controller, &why);
   if (!c) {
     errors.add("controller", why);
     return;
   }
-  const ComponentRegistry& registry = engine().registry();
+  const ComponentRegistry& registry = context().registry();
   for (const AnimatorState& s : c->states) {
     for (const BoneTrack& t : s.clip->tracks)
       if (!transform().find(t.path))
@@ -46,6 +46,14 @@ void Animator::validate(ContentErrors& errors) const {
                                      "\", which no component of this object offers");
     }
   }
+}
+
+std::shared_ptr<const AnimatorController> Animator::find_controller(const std::string& name,
+                                                                    std::string* why) const {
+  if (AnimationLibrary* library = context().service<AnimationLibrary>())
+    return library->controller(name, why);
+  *why = "no animations are loaded";
+  return nullptr;
 }
 
 void Animator::awake() {
@@ -72,7 +80,7 @@ void Animator::resolve() {
   resolved_ = true;
   if (!data_ && !controller.empty()) {
     std::string why;
-    data_ = engine().animations().controller(controller, &why);
+    data_ = find_controller(controller, &why);
     if (!data_) log_error(where() + ": " + why);
   }
   if (data_ && state_ < 0) enter(data_->default_state, 0);

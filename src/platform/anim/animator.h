@@ -58,6 +58,9 @@ class Animator : public Component {
     Vec3 from_position{0};
   };
   void resolve();
+  // The named controller from the animations the engine provides (none without them).
+  std::shared_ptr<const AnimatorController> find_controller(const std::string& name,
+                                                            std::string* why) const;
   void enter(int state, float fade);
   void write_pose();
   std::string where() const;

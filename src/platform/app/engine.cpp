@@ -12,14 +12,18 @@
 namespace tr {
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)),
+    : SceneContext(*this),
+      config_(std::move(config)),
       services_(std::make_unique<AppServices>()),
       scenes_(std::make_unique<SceneManager>(*this)),
       input_(std::make_unique<InputSystem>()),
       animations_(std::make_unique<AnimationLibrary>(
           config_.assets_dir.empty() ? std::filesystem::path() : config_.assets_dir / "anim")) {
-  time_.fixed_delta_time = config_.fixed_step;
-  time_.delta_time = config_.fixed_step;
+  time().fixed_delta_time = config_.fixed_step;
+  time().delta_time = config_.fixed_step;
+  provide(physics_);
+  provide(*animations_);
+  provide(audio_);
   if (!config_.data_dir.empty()) {
     store_ = KeyValueStore(config_.data_dir / "save.txt");
     store_.load();
@@ -57,7 +61,7 @@ std::vector<ContentError> Engine::load_content() {
   if (auto step = project.find("fixed_step"); step != project.end()) {
     if (step->is_number() && step->get<float>() > 0.001f && step->get<float>() < 1.0f) {
       config_.fixed_step = step->get<float>();
-      time_.fixed_delta_time = config_.fixed_step;
+      time().fixed_delta_time = config_.fixed_step;
     } else {
       errors.push_back({project_file.string(), "", "fixed_step", "expected seconds in (0.001, 1)"});
     }
@@ -72,27 +76,34 @@ std::vector<ContentError> Engine::load_content() {
     auto problems = physics_.load_file(physics_file);
     errors.insert(errors.end(), problems.begin(), problems.end());
   }
-  auto more = templates_.load_directory(config_.assets_dir);
+  auto more = templates().load_directory(config_.assets_dir);
   errors.insert(errors.end(), more.begin(), more.end());
   if (!errors.empty()) return errors;
-  return templates_.validate(*this);
+  return templates().validate(*this);
+}
+
+Vec2 Engine::screen_size() const {
+  return Vec2(static_cast<float>(services_->screen_width()),
+              static_cast<float>(services_->screen_height()));
 }
 
 void Engine::run_fixed_step(Scene& scene) {
-  time_.delta_time = time_.fixed_delta_time;
+  Time& t = time();
+  t.delta_time = t.fixed_delta_time;
   scene.fixed_step();
-  ++time_.fixed_step_count;
-  time_.time += time_.fixed_delta_time;
+  ++t.fixed_step_count;
+  t.time += t.fixed_delta_time;
 }
 
 void Engine::run_frame(Scene& scene, float frame_seconds, float unscaled_seconds) {
-  time_.frame_delta_time = frame_seconds;
-  time_.unscaled_delta_time = unscaled_seconds;
-  time_.delta_time = frame_seconds;
+  Time& t = time();
+  t.frame_delta_time = frame_seconds;
+  t.unscaled_delta_time = unscaled_seconds;
+  t.delta_time = frame_seconds;
   scene.frame_update();
   scene.end_frame();
-  ++time_.frame_count;
-  time_.delta_time = time_.fixed_delta_time;
+  ++t.frame_count;
+  t.delta_time = t.fixed_delta_time;
 }
 
 }  // namespace tr

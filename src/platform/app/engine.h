@@ -1,12 +1,12 @@
-// Engine: the process-wide services every scene and component reaches through
-// `component.engine()`: the clock, the shared random generator, the key-value store, content
-// libraries, the component registry, application services, the social and statistics
-// services, the sound mixer, and the scene manager.
+// Engine: the process-wide services of the application. It is the context of every scene
+// (clock, random generator, registry, templates, notes; see SceneContext) and provides the
+// modules' services to it (physics settings, animations, the mixer); beyond that the game's
+// code reaches through `component.engine()` the key-value store, the materials, application
+// services, the social and statistics services, input and the scene manager.
 // One per process (tests make their own); it outlives every scene.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,12 +17,9 @@
 #include "platform/app/social.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/kv_store.h"
-#include "platform/core/random.h"
-#include "platform/core/time.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/render/material.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/template.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -38,10 +35,10 @@ struct EngineConfig {
   float fixed_step = 0.02f;
 };
 
-class Engine {
+class Engine : public SceneContext {
  public:
   explicit Engine(EngineConfig config = {});
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -50,15 +47,11 @@ class Engine {
   std::vector<ContentError> load_content();
 
   const EngineConfig& config() const { return config_; }
-  Time& time() { return time_; }
-  Random& random() { return random_; }
   KeyValueStore& store() { return store_; }
-  ComponentRegistry& registry() { return registry_; }
   // The touchscreen and the enabled input-action sets; fed by the back-end, scripts and bots.
   InputSystem& input() { return *input_; }
   // Animation clips and controllers, loaded by name from assets/anim when first asked for.
   AnimationLibrary& animations() { return *animations_; }
-  TemplateLibrary& templates() { return templates_; }
   MaterialLibrary& materials() { return materials_; }
   PhysicsSettings& physics() { return physics_; }
   AppServices& services() { return *services_; }
@@ -71,19 +64,11 @@ class Engine {
   // The sounds: silent until an audio device starts it (never in headless runs).
   Mixer& audio() { return audio_; }
 
-  using NoteListener = std::function<void(const std::string&)>;
-  // Notes something that happened in this step ("cut", "coin_counted") for traces and tools.
-  void note(std::string event) {
-    for (const NoteListener& hear : note_listeners_)
-      hear(event);
-    if (notes_enabled_) notes_.push_back(std::move(event));
+  std::shared_ptr<Material> find_material(std::string_view name) const override {
+    return materials_.find(name);
   }
-  // Hears every note from now on, whether or not notes are kept (the game's sound cues listen
-  // here). Listeners live as long as the engine.
-  void listen_to_notes(NoteListener listener) { note_listeners_.push_back(std::move(listener)); }
-  void enable_notes(bool on) { notes_enabled_ = on; }
-  // The notes since the last call, oldest first.
-  std::vector<std::string> take_notes() { return std::exchange(notes_, {}); }
+  Vec2 screen_size() const override;
+  const std::filesystem::path& assets_dir() const override { return config_.assets_dir; }
 
   // One fixed step of `scene` with the clock advanced: components see the step's time.
   void run_fixed_step(Scene& scene);
@@ -92,11 +77,7 @@ class Engine {
 
  private:
   EngineConfig config_;
-  Time time_;
-  Random random_;
   KeyValueStore store_;
-  ComponentRegistry registry_;
-  TemplateLibrary templates_;
   MaterialLibrary materials_;
   PhysicsSettings physics_;
   std::unique_ptr<AppServices> services_;
@@ -105,9 +86,6 @@ class Engine {
   StatisticsService statistics_{events_};
   std::unique_ptr<SceneManager> scenes_;
   Mixer audio_;
-  std::vector<std::string> notes_;
-  std::vector<NoteListener> note_listeners_;
-  bool notes_enabled_ = false;
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<AnimationLibrary> animations_;
 };

@@ -1,7 +1,8 @@
 #include "platform/audio/audio_source.h"
 
-#include "platform/app/engine.h"
+#include "platform/audio/mixer.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -23,7 +24,8 @@ void AudioSource::on_enable() {
 }
 
 void AudioSource::play() {
-  engine().audio().play(sound, pitch, volume);
+  // Silent where no mixer is provided.
+  if (Mixer* mixer = context().service<Mixer>()) mixer->play(sound, pitch, volume);
 }
 
 }  // namespace tr

@@ -1,7 +1,8 @@
 // Project-wide physics settings from assets/physics.json: the names of layers 0-31, which pairs
 // of layers collide (every pair unless the file says otherwise), gravity, how slow and for how
-// long a body must be before it sleeps, and the solver's passes per step. The Engine owns them and
-// loads them with the content; each scene's PhysicsWorld reads them.
+// long a body must be before it sleeps, and the solver's passes per step. The Engine owns them,
+// loads them with the content and provides them to the scenes' context; each scene's
+// PhysicsWorld reads them there (or the defaults where nobody provides them).
 #pragma once
 
 #include <array>

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/world_impl.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -35,7 +36,18 @@ void erase_entry(std::vector<std::unique_ptr<T>>& list, T* e) {
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl(Scene& s) : scene(s), settings(s.engine().physics()) {
+namespace {
+
+// The project's settings as the engine provides them; the defaults in a context without them.
+const PhysicsSettings& settings_of(const Scene& scene) {
+  static const PhysicsSettings defaults;
+  const PhysicsSettings* provided = scene.context().service<PhysicsSettings>();
+  return provided ? *provided : defaults;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl(Scene& s) : scene(s), settings(settings_of(s)) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);
   // New pairs are found once per step, the moved boxes against the trees in one pass, rather
   // than each moved box on its own as it moves: a falling crowd moves hundreds of boxes a step.
@@ -184,7 +196,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) 
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::after_fixed_update() {
-  const float dt = impl_->scene.engine().time().fixed_delta_time;
+  const float dt = impl_->scene.context().time().fixed_delta_time;
   if (!(dt > 0) || !std::isfinite(dt)) return;
   impl_->step(dt);
 }

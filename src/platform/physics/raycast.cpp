@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/app/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_impl.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -70,7 +70,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float max_
   const float length = std::isinf(max_distance) ? kUnlimitedRay : max_distance;
 
   // The query sees what game code has placed since the last step.
-  const float dt = scene.engine().time().fixed_delta_time;
+  const float dt = scene.context().time().fixed_delta_time;
   sync(dt > 0 && std::isfinite(dt) ? dt : step_dt);
   if (aabbs_stale) {
     world.updateAabbs();

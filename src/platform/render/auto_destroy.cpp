@@ -1,8 +1,8 @@
 #include "platform/render/auto_destroy.h"
 
-#include "platform/app/engine.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -17,7 +17,7 @@ void AutoDestroy::validate(ContentErrors& errors) const {
 void AutoDestroy::update() {
   // The tolerance absorbs the rounding of a clock summed from frame times: 5 steps of 0.02 s
   // make 0.1 s.
-  elapsed_ += engine().time().delta_time;
+  elapsed_ += context().time().delta_time;
   if (elapsed_ + 1e-4f >= seconds) scene().destroy(game_object());
 }
 

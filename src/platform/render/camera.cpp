@@ -2,11 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/app/engine.h"
 #include "platform/render/render_list.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -41,8 +41,7 @@ RenderingPath Camera::actual_rendering_path() const {
 }
 
 Vec2 Camera::viewport_size() const {
-  const AppServices& s = engine().services();
-  return Vec2(static_cast<float>(s.screen_width()), static_cast<float>(s.screen_height()));
+  return context().screen_size();
 }
 
 Mat4 Camera::view_matrix() const {

@@ -1,10 +1,10 @@
 #include "platform/render/render_list.h"
 
-#include "platform/app/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -74,7 +74,7 @@ Camera* RenderList::main_camera() const {
 }
 
 void RenderList::after_update() {
-  const float dt = scene_.engine().time().delta_time;
+  const float dt = scene_.context().time().delta_time;
   for (ParticleSystem* p : particles_)
     p->advance_play_time(dt);
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_context.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_draw_list.h"
 
@@ -150,7 +150,7 @@ struct UiRenderer::Gl {
   void load_font(const Scene& scene) {
     font_tried = true;
     std::string tried;
-    const auto path = find_ui_font(scene.engine().config().assets_dir, tried);
+    const auto path = find_ui_font(scene.context().assets_dir(), tried);
     if (path.empty()) {
       log_error("UI font not found (looked at " + tried + "); labels will not be drawn");
       return;

@@ -15,6 +15,9 @@ Transform& Component::transform() const {
 Scene& Component::scene() const {
   return owner_->scene();
 }
+SceneContext& Component::context() const {
+  return owner_->scene().context();
+}
 Engine& Component::engine() const {
   return owner_->scene().engine();
 }

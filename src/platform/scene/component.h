@@ -16,6 +16,7 @@ class GameObject;
 class Transform;
 class Scene;
 class Engine;
+class SceneContext;
 class Collider;
 class FieldVisitor;
 class ContentErrors;
@@ -31,6 +32,9 @@ class Component {
   GameObject& game_object() const { return *owner_; }
   Transform& transform() const;
   Scene& scene() const;
+  // The clock, random numbers, registry, notes and services the component may use.
+  SceneContext& context() const;
+  // The whole engine, for the game's own components (see SceneContext::engine).
   Engine& engine() const;
 
   bool enabled() const { return enabled_; }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/app/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -117,7 +117,7 @@ bool GameObject::reparent(GameObject* parent, bool keep_world) {
 
 int GameObject::send_message(std::string_view method) {
   int called = 0;
-  const ComponentRegistry& registry = scene_->engine().registry();
+  const ComponentRegistry& registry = scene_->context().registry();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (const auto* op = registry.find_method(c, method)) {

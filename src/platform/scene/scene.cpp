@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/scene_context.h"
 #include "platform/scene/template.h"
 
 namespace tr {
@@ -25,7 +26,11 @@ class PhaseGuard {
 
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Scene::Scene(SceneContext& context, std::string name) : context_(context), name_(std::move(name)) {}
+
+Engine& Scene::engine() const {
+  return context_.engine();
+}
 
 Scene::~Scene() {
   // Disable everything first so systems see every component leave before any is destroyed.

@@ -19,6 +19,7 @@
 namespace tr {
 
 class Engine;
+class SceneContext;
 class Template;
 class TemplateRef;
 
@@ -34,12 +35,14 @@ class SceneSystem {
 
 class Scene {
  public:
-  explicit Scene(Engine& engine, std::string name = "scene");
+  explicit Scene(SceneContext& context, std::string name = "scene");
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
 
-  Engine& engine() const { return engine_; }
+  SceneContext& context() const { return context_; }
+  // The engine, for the game's own code (see SceneContext::engine).
+  Engine& engine() const;
   const std::string& name() const { return name_; }
 
   // A new empty object, at the root or under `parent` (at the parent's origin).
@@ -122,7 +125,7 @@ class Scene {
   std::vector<GameObject*> take_out(GameObject& object);
   std::unique_ptr<GameObject> release(GameObject& object);
 
-  Engine& engine_;
+  SceneContext& context_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object, in no particular order
   std::vector<Transform*> roots_;                     // root order: the walking order

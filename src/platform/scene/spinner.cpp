@@ -1,8 +1,8 @@
 #include "platform/scene/spinner.h"
 
-#include "platform/app/engine.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene_context.h"
 
 namespace tr {
 
@@ -11,7 +11,7 @@ void Spinner::visit_fields(FieldVisitor& v) {
 }
 
 void Spinner::update() {
-  const float dt = engine().time().delta_time;
+  const float dt = context().time().delta_time;
   transform().set_local_rotation(transform().local_rotation() *
                                  Rotation::euler(degrees_per_second * dt));
 }

@@ -12,7 +12,7 @@
 
 namespace tr {
 
-class Engine;
+class SceneContext;
 class Scene;
 class GameObject;
 class Transform;
@@ -52,7 +52,7 @@ class TemplateLibrary {
                                      bool is_scene = false, const std::string& file_label = "");
   // Resolves template references and builds each template once into a scratch scene, so
   // that every field, path and component kind is checked before play starts.
-  std::vector<ContentError> validate(Engine& engine) const;
+  std::vector<ContentError> validate(SceneContext& context) const;
 
   const Template* find(std::string_view name) const;
   const Template* find_scene(std::string_view name) const;

@@ -2,9 +2,9 @@
 // fill in the fields (references may point anywhere in the same file), then activate.
 #include <algorithm>
 
-#include "platform/app/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_context.h"
 #include "platform/scene/template.h"
 #include "platform/scene/template_data.h"
 #include "platform/scene/template_fields.h"
@@ -30,7 +30,7 @@ Component* find_component_of_kind(GameObject& o, const ComponentRegistry::Kind& 
 class TemplateBuildPass {
  public:
   TemplateBuildPass(Scene& scene, std::vector<ContentError>& errors)
-      : scene_(scene), engine_(scene.engine()), errors_(errors) {}
+      : scene_(scene), context_(scene.context()), errors_(errors) {}
 
   std::vector<GameObject*> created;
 
@@ -49,7 +49,7 @@ class TemplateBuildPass {
         [&](const NodeDef& n, Transform* at) -> GameObject* {
       GameObject* g = nullptr;
       if (!n.instance.empty()) {
-        const Template* t = engine_.templates().find(n.instance);
+        const Template* t = context_.templates().find(n.instance);
         if (!t) {
           errors_.push_back(
               {data.file, n.path, "instance", "no template named \"" + n.instance + "\""});
@@ -150,19 +150,19 @@ class TemplateBuildPass {
                    const PathResolver& paths, const std::string& file, const std::string& path,
                    const std::string& type) {
     const DecodedFields* decoded = fields.decoded.get();
-    if (decoded && decoded->engine == &engine_ && decoded->type == kind.type) {
-      apply_fields(comp, *decoded, paths, engine_, errors_, file, path, type);
+    if (decoded && decoded->context == &context_ && decoded->type == kind.type) {
+      apply_fields(comp, *decoded, paths, context_, errors_, file, path, type);
       return;
     }
     if (decoded) {
-      // Its JSON went when it was decoded, for another engine or class registered by this name.
+      // Its JSON went when it was decoded, for another context or class registered by this name.
       errors_.push_back(
           {file, path, type,
            "was read for another engine or component class and cannot be read again"});
       return;
     }
-    DecodedFields fresh = decode_fields(comp, kind, fields.json, engine_);
-    apply_fields(comp, fresh, paths, engine_, errors_, file, path, type);
+    DecodedFields fresh = decode_fields(comp, kind, fields.json, context_);
+    apply_fields(comp, fresh, paths, context_, errors_, file, path, type);
     if (fresh.has_errors) return;
     fields.decoded = std::make_shared<const DecodedFields>(std::move(fresh));
     fields.json = nullptr;
@@ -171,14 +171,14 @@ class TemplateBuildPass {
   // The kind an entry names: the one it was decoded for while no kind has been added since.
   const ComponentRegistry::Kind* find_kind(const std::string& type, const EntryFields& fields) {
     const DecodedFields* decoded = fields.decoded.get();
-    if (decoded && decoded->engine == &engine_ &&
-        decoded->kind_generation == engine_.registry().generation())
+    if (decoded && decoded->context == &context_ &&
+        decoded->kind_generation == context_.registry().generation())
       return decoded->kind;
-    return engine_.registry().find(type);
+    return context_.registry().find(type);
   }
 
   Scene& scene_;
-  Engine& engine_;
+  SceneContext& context_;
   std::vector<ContentError>& errors_;
 };
 
@@ -205,9 +205,9 @@ GameObject* TemplateBuilder::build(const Template& t, Transform* parent,
 }
 
 // Here rather than with the parsing: checking a template means building it into a scene.
-std::vector<ContentError> TemplateLibrary::validate(Engine& engine) const {
+std::vector<ContentError> TemplateLibrary::validate(SceneContext& context) const {
   std::vector<ContentError> errors;
-  Scene scratch(engine, "validation");
+  Scene scratch(context, "validation");
   auto check = [&](const Template& t) {
     std::vector<GameObject*> roots;
     TemplateBuilder(scratch).build(t, nullptr, errors, false, &roots);

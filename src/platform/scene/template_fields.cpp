@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/app/engine.h"
 #include "platform/core/json_float.h"
-#include "platform/render/material.h"
 #include "platform/scene/fields.h"
+#include "platform/scene/scene_context.h"
 #include "platform/scene/template.h"
 
 namespace tr {
@@ -38,7 +37,7 @@ namespace {
 // Visits the prototype's fields and reads each one the entry sets. Every key must be a field.
 class FieldDecoder final : public FieldVisitor {
  public:
-  FieldDecoder(const json& entry, Engine& engine) : entry_(entry), engine_(engine) {}
+  FieldDecoder(const json& entry, SceneContext& context) : entry_(entry), context_(context) {}
 
   DecodedFields finish() {
     for (const auto& [key, value] : entry_.items()) {
@@ -90,7 +89,7 @@ class FieldDecoder final : public FieldVisitor {
         put(FieldNull{});
       } else if (!j->is_string()) {
         refuse("expected a material name");
-      } else if (auto m = engine_.materials().find(j->get<std::string>())) {
+      } else if (auto m = context_.find_material(j->get<std::string>())) {
         put(std::move(m));
       } else {
         refuse("no material named \"" + j->get<std::string>() + "\"");
@@ -200,7 +199,7 @@ class FieldDecoder final : public FieldVisitor {
       return std::nullopt;
     }
     std::string t = j.get<std::string>().substr(1);
-    if (!engine_.templates().find(t)) {
+    if (!context_.templates().find(t)) {
       refuse("no template named \"" + t + "\"");
       return std::nullopt;
     }
@@ -208,7 +207,7 @@ class FieldDecoder final : public FieldVisitor {
   }
 
   const json& entry_;
-  Engine& engine_;
+  SceneContext& context_;
   DecodedFields out_;
   std::uint32_t next_ = 0;
   std::vector<std::string> seen_;
@@ -217,12 +216,12 @@ class FieldDecoder final : public FieldVisitor {
 // Visits a new component's fields and copies in the decoded values, in the same order.
 class FieldWriter final : public FieldVisitor {
  public:
-  FieldWriter(const DecodedFields& decoded, const PathResolver& paths, Engine& engine,
+  FieldWriter(const DecodedFields& decoded, const PathResolver& paths, SceneContext& context,
               std::vector<ContentError>& errors, const std::string& file,
               const std::string& object_path, const std::string& type)
       : decoded_(decoded),
         paths_(paths),
-        engine_(engine),
+        context_(context),
         errors_(errors),
         file_(file),
         object_path_(object_path),
@@ -337,7 +336,7 @@ class FieldWriter final : public FieldVisitor {
     return nullptr;
   }
   const Template* find_template(std::string_view field, const TemplateName& t) {
-    const Template* found = engine_.templates().find(t.name);
+    const Template* found = context_.templates().find(t.name);
     if (!found) error(field, "no template named \"" + t.name + "\"");
     return found;
   }
@@ -352,7 +351,7 @@ class FieldWriter final : public FieldVisitor {
 
   const DecodedFields& decoded_;
   const PathResolver& paths_;
-  Engine& engine_;
+  SceneContext& context_;
   std::vector<ContentError>& errors_;
   const std::string& file_;
   const std::string& object_path_;
@@ -365,21 +364,21 @@ class FieldWriter final : public FieldVisitor {
 }  // namespace
 
 DecodedFields decode_fields(Component& prototype, const ComponentRegistry::Kind& kind,
-                            const json& entry, Engine& engine) {
-  FieldDecoder decoder(entry, engine);
+                            const json& entry, SceneContext& context) {
+  FieldDecoder decoder(entry, context);
   prototype.visit_fields(decoder);
   DecodedFields out = decoder.finish();
-  out.engine = &engine;
+  out.context = &context;
   out.type = kind.type;
   out.kind = &kind;
-  out.kind_generation = engine.registry().generation();
+  out.kind_generation = context.registry().generation();
   return out;
 }
 
 void apply_fields(Component& component, const DecodedFields& decoded, const PathResolver& paths,
-                  Engine& engine, std::vector<ContentError>& errors, const std::string& file,
+                  SceneContext& context, std::vector<ContentError>& errors, const std::string& file,
                   const std::string& object_path, const std::string& type) {
-  FieldWriter writer(decoded, paths, engine, errors, file, object_path, type);
+  FieldWriter writer(decoded, paths, context, errors, file, object_path, type);
   component.visit_fields(writer);
   for (const std::string& key : decoded.unknown)
     writer.error(key, "unknown field of " + type);

@@ -20,9 +20,9 @@
 namespace tr {
 
 class Component;
-class Engine;
 class GameObject;
 class Material;
+class SceneContext;
 class Template;
 struct ContentError;
 
@@ -69,9 +69,9 @@ struct DecodedFields {
   std::vector<FieldError> errors;    // values refused, by ordinal, in the order found
   std::vector<std::string> unknown;  // keys that are no field of the component
   // An entry is kept, and its JSON let go, only when it decoded cleanly (a missing template or
-  // material may still be added). It holds for the engine and the C++ type it was read for.
+  // material may still be added). It holds for the context and the C++ type it was read for.
   bool has_errors = false;
-  const Engine* engine = nullptr;
+  const SceneContext* context = nullptr;
   std::type_index type = typeid(void);
   // The kind it was read for, while no kind has been registered since.
   const ComponentRegistry::Kind* kind = nullptr;
@@ -81,12 +81,12 @@ struct DecodedFields {
 // Reads an entry's JSON against the fields `prototype`, a component of `kind`, declares (their
 // types, not their values; the prototype is left as it was).
 DecodedFields decode_fields(Component& prototype, const ComponentRegistry::Kind& kind,
-                            const nlohmann::json& entry, Engine& engine);
+                            const nlohmann::json& entry, SceneContext& context);
 
 // Copies the decoded values into `component`, resolving object paths in `paths`, then runs the
 // component's own checks. Problems go to `errors` in field order, named by file, path and type.
 void apply_fields(Component& component, const DecodedFields& decoded, const PathResolver& paths,
-                  Engine& engine, std::vector<ContentError>& errors, const std::string& file,
+                  SceneContext& context, std::vector<ContentError>& errors, const std::string& file,
                   const std::string& object_path, const std::string& type);
 
 }  // namespace tr

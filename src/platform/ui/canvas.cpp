@@ -1,8 +1,8 @@
 #include "platform/ui/canvas.h"
 
-#include "platform/app/engine.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_context.h"
 #include "platform/ui/ui_system.h"
 
 namespace tr {
@@ -33,9 +33,7 @@ Rect Canvas::rect() const {
 }
 
 Rect ui_view_rect(const Scene& scene) {
-  const AppServices& s = scene.engine().services();
-  return {Vec2(0),
-          Vec2(static_cast<float>(s.screen_width()), static_cast<float>(s.screen_height()))};
+  return {Vec2(0), scene.context().screen_size()};
 }
 
 }  // namespace tr
