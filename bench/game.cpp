@@ -109,6 +109,7 @@ struct Game {
   player& runner() { return *gm().PL; }
   // One loop iteration as the headless application runs it.
   void step() {
+    scene().start_pending();
     engine->input().dispatch();
     engine->run_fixed_step(scene());
     engine->run_frame(scene(), engine->time().fixed_delta_time, engine->time().fixed_delta_time);

@@ -82,6 +82,7 @@ class Play {
 
   // One loop iteration; returns false once the level is over.
   bool step() {
+    scene().start_pending();
     bot_.step(scene(), steps_++, touch_);
     engine_->input().dispatch();
     engine_->run_fixed_step(scene());

@@ -34,6 +34,19 @@ line = json.loads(open(sys.argv[1]).readline())
 assert keys <= set(line), keys - set(line)
 PY
 
+# A press starts the level in the step it is made, the scene's first step included.
+for at in 0 1 4; do
+  printf '%d down 360 300\n%d up\n' $at $((at + 1)) > "$work/press$at.txt"
+  "$exe" --headless --scene game --data-dir "$work/press$at" --script "$work/press$at.txt" \
+    --trace "$work/press$at.jsonl" --steps 8 || fail "the press at step $at: exit $?"
+  python3 - "$work/press$at.jsonl" $at <<'PY' || fail "a press at step $at did not start the level then"
+import json, sys
+modes = [json.loads(l)["mode"] for l in open(sys.argv[1])]
+at = int(sys.argv[2])
+assert modes[:at] == [5] * at and modes[at] == 4, modes
+PY
+done
+
 printf '0 down 1 2\n# fine so far\n7 wiggle 3 4\n' > "$work/bad.txt"
 msg=$("$exe" --headless --scene game --data-dir "$work/data3" --script "$work/bad.txt" --steps 5 2>&1); rc=$?
 [ $rc -eq 2 ] || fail "a malformed script must exit 2, got $rc"

@@ -17,7 +17,9 @@ const Template& TestEngine::add_template(const std::string& name, const std::str
 
 void TestEngine::step(Scene& scene, int n) {
   for (int i = 0; i < n; ++i) {
-    engine.input().dispatch();  // touches reach the game between steps, as in the loop
+    // Touches reach the game between steps, after pending starts, as in the loop.
+    scene.start_pending();
+    engine.input().dispatch();
     engine.run_fixed_step(scene);
     engine.run_frame(scene, engine.time().fixed_delta_time, engine.time().fixed_delta_time);
   }

@@ -22,13 +22,19 @@ void Application::frame(float real_seconds) {
   Time& time = engine_.time();
   const float scale = time.time_scale;
   int steps;
+  float frame_seconds;  // the scaled time this frame's update and animation advance by
   if (backend_.headless() || lockstep_) {
     steps = scale > 0 ? 1 : 0;
     real_seconds = time.fixed_delta_time;
+    frame_seconds = real_seconds * scale;
   } else {
     steps = clock_.advance(real_seconds, scale);
+    frame_seconds = clock_.kept_seconds();
   }
   for (int i = 0; i < steps && engine_.scenes().active() == scene; ++i) {
+    // Components made since the last step start before anything looks at the scene or touches
+    // it, so one that subscribes in start hears this step's touches.
+    scene->start_pending();
     if (before_fixed_step) before_fixed_step(*scene, scene_step_);
     // After the hook, so that a scripted touch for this step is seen by this step.
     engine_.input().dispatch();
@@ -37,8 +43,11 @@ void Application::frame(float real_seconds) {
     ++scene_step_;
   }
   // With no step due (time scale 0) the frame still hears the touches.
-  if (steps == 0) engine_.input().dispatch();
-  engine_.run_frame(*scene, real_seconds * scale, real_seconds);
+  if (steps == 0) {
+    scene->start_pending();
+    engine_.input().dispatch();
+  }
+  engine_.run_frame(*scene, frame_seconds, real_seconds);
   engine_.scenes().apply_pending();
 }
 

@@ -232,6 +232,12 @@ void Scene::ensure_started(Component& c) {
   c.start();
 }
 
+void Scene::start_pending() {
+  // Starts run as inside a phase, as they do at the head of one.
+  const PhaseGuard phase(in_phase_);
+  run_starts();
+}
+
 void Scene::run_starts() {
   // Starts may instantiate objects whose components queue more starts: run until empty.
   while (!start_queue_.empty()) {

@@ -83,6 +83,9 @@ class Scene {
 
   // Runs start() on the component now if it is live and has not started.
   void ensure_started(Component& c);
+  // Starts every component still waiting for its start. The loop calls it before the frame's
+  // input is dispatched, so a component that subscribes in start hears its first frame's touches.
+  void start_pending();
 
   template <class T>
   T& system() {
