@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
+#include "platform/render/gl_program.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_context.h"
 #include "platform/ui/font_atlas.h"
@@ -15,12 +16,6 @@
 namespace tr {
 
 namespace {
-
-#ifdef __EMSCRIPTEN__
-constexpr const char* kVersion = "#version 300 es\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
 
 constexpr const char* kVertexShader = R"(
 precision highp float;
@@ -110,27 +105,11 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* body) {
-  GLuint s = glCreateShader(type);
-  const char* parts[] = {kVersion, body};
-  glShaderSource(s, 2, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[2048] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    log_error(std::string("UI shader: ") + info);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 struct UiRenderer::Gl {
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, atlas = 0;
+  GlProgram program;
+  GLuint vao = 0, vbo = 0, ibo = 0, atlas = 0;
   GLint u_matrix = -1, u_atlas = -1, u_atlas_size = -1, u_field_px = -1;
   size_t vbo_bytes = 0;
   size_t index_quads = 0;
@@ -144,7 +123,6 @@ struct UiRenderer::Gl {
     if (ibo) glDeleteBuffers(1, &ibo);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
   }
 
   void load_font(const Scene& scene) {
@@ -196,31 +174,15 @@ UiRenderer::~UiRenderer() = default;
 
 bool UiRenderer::init() {
   auto gl = std::make_unique<Gl>();
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+  std::string error;
+  if (!gl->program.build("UI", kVertexShader, kFragmentShader, error)) {
+    log_error(error);
     return false;
   }
-  gl->program = glCreateProgram();
-  glAttachShader(gl->program, vs);
-  glAttachShader(gl->program, fs);
-  glLinkProgram(gl->program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(gl->program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[2048] = {};
-    glGetProgramInfoLog(gl->program, sizeof info, nullptr, info);
-    log_error(std::string("UI shader link: ") + info);
-    return false;
-  }
-  gl->u_matrix = glGetUniformLocation(gl->program, "u_matrix");
-  gl->u_atlas = glGetUniformLocation(gl->program, "u_atlas");
-  gl->u_atlas_size = glGetUniformLocation(gl->program, "u_atlas_size");
-  gl->u_field_px = glGetUniformLocation(gl->program, "u_field_px");
+  gl->u_matrix = gl->program.uniform("u_matrix");
+  gl->u_atlas = gl->program.uniform("u_atlas");
+  gl->u_atlas_size = gl->program.uniform("u_atlas_size");
+  gl->u_field_px = gl->program.uniform("u_field_px");
 
   glGenVertexArrays(1, &gl->vao);
   glGenBuffers(1, &gl->vbo);
@@ -289,7 +251,7 @@ void UiRenderer::draw(Scene& scene, const Mat4& view, const Mat4& projection,
   glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend[2]);
   glGetIntegerv(GL_BLEND_DST_ALPHA, &blend[3]);
 
-  glUseProgram(g.program);
+  glUseProgram(g.program.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, g.atlas);
   glUniform1i(g.u_atlas, 0);
