@@ -185,10 +185,12 @@ void PhysicsWorld::Impl::step(float dt) {
   world.getSolverInfo().m_numIterations = settings.solver_iterations;
   // One step of exactly dt: no accumulator and no interpolation, so runs repeat bit for bit.
   world.stepSimulation(dt, 0, dt);
-  ++dispatcher.step;
   write_back();
+  std::vector<TriggerPair> overlaps_now = find_trigger_overlaps();
+  // Handlers may move things (and raycast): that belongs to the next step.
+  ++dispatcher.step;
   aabbs_stale = true;
-  update_triggers();
+  deliver_trigger_events(std::move(overlaps_now));
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}

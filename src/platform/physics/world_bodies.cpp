@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
   b.world = m;
   b.seen = t.version();
   b.written = pose;
+  b.moved_for = dispatcher.step;
   order_dirty = true;
   joints_dirty = true;
   wake_around(body);

@@ -92,7 +92,7 @@ struct ColliderEntry {
   int child = -1;               // index in the owner's compound shape
   std::uint64_t serial = 0;     // registration order; a collider switched on again gets a new one
   Mat4 world{0};                // own object: the object's world matrix it was placed at
-  std::uint64_t moved_for = 0;  // own object: the step after which it was last moved
+  std::uint64_t moved_for = 0;  // own object: the last step it was moved for
   std::uint64_t seen = ~0ull;   // the transform's version when `world` or `relative` was taken
 
   Vec3 scale{1};
@@ -119,6 +119,7 @@ struct BodyEntry {
   Mat4 world{0};               // the object's world matrix as last followed or written
   std::uint64_t seen = ~0ull;  // the transform's version when `world` was taken
   btTransform written = btTransform::getIdentity();  // the pose last taken or given
+  std::uint64_t moved_for = 0;  // the last step its Bullet pose or shape changed for
 
   std::uint64_t serial = 0;
   size_t index = 0;                           // in Impl::bodies
@@ -167,15 +168,17 @@ class PairFilter final : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-// The narrowphase's dispatcher. A pair of two objects of our own (triggers and plain colliders,
-// static in Bullet's terms) that neither moved since their last test keeps its contacts: a test
-// of the same shapes at the same places finds the same overlap. Triggers rest, so Bullet leaves
-// them out of its per-step box updates, yet are tested as if awake.
+// The narrowphase's dispatcher. Pairs with a trigger are not tested during the step: Bullet tests
+// pairs on the poses the step starts from, and a trigger must report the poses it ends at (where
+// game code finds the bodies). They are kept for the trigger pass after the step.
 class Dispatcher final : public btCollisionDispatcher {
  public:
   explicit Dispatcher(btCollisionConfiguration* config);
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
-  std::uint64_t step = 1;  // the number of the coming step
+  std::uint64_t step = 1;  // the number of the step being run (the coming one between steps)
+  // The pairs with a trigger that the last step's broadphase holds. The pair cache is left alone
+  // from the step's narrowphase to the trigger pass, so the pointers hold until then.
+  std::vector<btBroadphasePair*> trigger_pairs;
 
  private:
   static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -217,6 +220,8 @@ struct PhysicsWorld::Impl {
   // Objects taken out of use, still in Bullet until the next sync removes them in one batch.
   std::vector<std::unique_ptr<btCollisionObject>> leaving;
   std::vector<physics::TriggerPair> overlaps;  // the trigger pairs of the last step, by key
+  // Bodies the last step carried beyond the box its broadphase saw them in.
+  std::vector<physics::BodyEntry*> strays;
   std::uint64_t next_serial = 1;
   bool aabbs_stale = false;  // bodies moved since the broadphase last saw them
   float step_dt = 0.02f;     // the fixed step of the last sync
@@ -245,6 +250,7 @@ struct PhysicsWorld::Impl {
   void settle_kinematic();
   void apply_pushes(float dt);
   void write_back();
+  void note_if_strayed(physics::BodyEntry& b);
 
   // world_shapes.cpp: building colliders and bodies.
   void place(physics::ColliderEntry& e);
@@ -266,8 +272,12 @@ struct PhysicsWorld::Impl {
   void compute_frames(physics::JointEntry& j);
   void drop_constraint(physics::JointEntry& j);
 
-  // world_triggers.cpp
-  void update_triggers();
+  // world_triggers.cpp: after the step, the pairs with a trigger tested afresh on the poses it
+  // ended at, then the events.
+  std::vector<physics::TriggerPair> find_trigger_overlaps();
+  void deliver_trigger_events(std::vector<physics::TriggerPair> now);
+  bool moved_this_step(const btCollisionObject& object) const;
+  void add_overlaps(btBroadphasePair& pair, std::vector<physics::TriggerPair>& now);
   physics::ColliderEntry* collider_at(const btCollisionObject* object, int child) const;
   static bool alive(std::uint64_t serial, const physics::ColliderEntry* e);
 

@@ -166,14 +166,12 @@ Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher
 
 void Dispatcher::near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                const btDispatcherInfo& info) {
-  const std::uint64_t step = static_cast<Dispatcher&>(dispatcher).step;
-  auto settled = [step](const btBroadphaseProxy* proxy) {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o->getUserIndex() == kColliderObject &&
-           static_cast<const ColliderEntry*>(o->getUserPointer())->moved_for != step;
-  };
-  // A pair without an algorithm has never been tested (or its objects were put in again).
-  if (pair.m_algorithm && settled(pair.m_pProxy0) && settled(pair.m_pProxy1)) return;
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->hasContactResponse() || !b->hasContactResponse()) {
+    static_cast<Dispatcher&>(dispatcher).trigger_pairs.push_back(&pair);
+    return;
+  }
   defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -141,6 +141,7 @@ void PhysicsWorld::Impl::follow(BodyEntry& b) {
   if (!body_pose(b.world, b.rb->game_object().transform().rotation().quat(), b.com, pose)) return;
   btRigidBody& body = *b.body;
   body.setWorldTransform(pose);
+  b.moved_for = dispatcher.step;
   if (!b.kinematic) {
     // Game code placed a simulated body: it goes there at once, keeping its velocity.
     body.setInterpolationWorldTransform(pose);
@@ -216,6 +217,7 @@ void PhysicsWorld::Impl::sync_colliders() {
     if (make_pose(to_body * (center - Vec3(b->world[3])) - b->com, to_body * t.rotation().quat(),
                   local)) {
       b->compound->updateChildTransform(e.child, local, true);
+      b->moved_for = dispatcher.step;
       world.updateSingleAabb(b->body.get());
       if (!b->kinematic) b->body->activate(true);
     }
@@ -283,6 +285,8 @@ void PhysicsWorld::Impl::write_back() {
       }
       continue;
     }
+    b.moved_for = dispatcher.step;
+    note_if_strayed(b);
     const glm::quat r = to_quat(pose.getRotation());
     t.set_position(to_vec3(pose.getOrigin()) - r * b.com);
     t.set_rotation(Rotation(r));
@@ -291,6 +295,21 @@ void PhysicsWorld::Impl::write_back() {
     b.written = pose;
     rb.store_simulated(velocity, spin, sleeping);
   }
+}
+
+void PhysicsWorld::Impl::note_if_strayed(BodyEntry& b) {
+  const btRigidBody& body = *b.body;
+  const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+  if (!proxy || !proxy->m_collisionFilterGroup) return;  // meets nothing
+  // The step's broadphase saw the body's box from its start to its unhindered end; a contact or
+  // a joint can carry it beyond.
+  btVector3 lo, hi;
+  body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+  const btVector3& seen_lo = proxy->m_aabbMin;
+  const btVector3& seen_hi = proxy->m_aabbMax;
+  if (lo.x() < seen_lo.x() || lo.y() < seen_lo.y() || lo.z() < seen_lo.z() ||
+      hi.x() > seen_hi.x() || hi.y() > seen_hi.y() || hi.z() > seen_hi.z())
+    strays.push_back(&b);
 }
 
 }  // namespace tr

@@ -1,7 +1,9 @@
-// Trigger events. After each step the pairs of (trigger, other collider) whose shapes overlap
-// are read from Bullet's contact manifolds and compared with the last step's: pairs that ended
-// get leave, new ones enter, the rest stay. Each group goes out in the colliders' registration
-// order. A collider switched off or marked for removal drops its pairs without a leave.
+// Trigger events. After each step the broadphase pairs with a trigger are tested afresh on the
+// poses the step ended at (contacts of earlier steps are never trusted: a stale one would keep a
+// body "inside" after it left), and the pairs of (trigger, other collider) whose shapes overlap
+// are compared with the last step's: pairs that ended get leave, new ones enter, the rest stay.
+// Each group goes out in the colliders' registration order. A collider switched off or marked
+// for removal drops its pairs without a leave.
 #include <algorithm>
 #include <array>
 
@@ -96,19 +98,42 @@ void deliver(Component::Hook hook, const TriggerPair& p, Scene& scene) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::update_triggers() {
-  std::vector<TriggerPair> now;
-  const int manifolds = dispatcher.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    if (o0->hasContactResponse() && o1->hasContactResponse()) continue;  // no trigger here
-    for (int k = 0; k < m->getNumContacts(); ++k) {
-      const btManifoldPoint& point = m->getContactPoint(k);
+bool PhysicsWorld::Impl::moved_this_step(const btCollisionObject& object) const {
+  if (object.getUserIndex() == kColliderObject)
+    return static_cast<const ColliderEntry*>(object.getUserPointer())->moved_for == dispatcher.step;
+  return static_cast<const BodyEntry*>(object.getUserPointer())->moved_for == dispatcher.step;
+}
+
+void PhysicsWorld::Impl::add_overlaps(btBroadphasePair& pair, std::vector<TriggerPair>& now) {
+  btCollisionObject* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  btCollisionObject* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!o0->getUserPointer() || !o1->getUserPointer()) return;  // waiting to leave the world
+  if (!dispatcher.needsCollision(o0, o1)) return;
+  btManifoldArray manifolds;
+  // A pair tested before whose two sides have not moved since finds what it found then.
+  if (!pair.m_algorithm || moved_this_step(*o0) || moved_this_step(*o1)) {
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
+                                -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
+                                -1);
+    if (!pair.m_algorithm)
+      pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m)
+      manifolds[m]->clearManifold();
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, world.getDispatchInfo(), &result);
+    manifolds.resize(0);
+  }
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int m = 0; m < manifolds.size(); ++m) {
+    const btPersistentManifold* manifold = manifolds[m];
+    for (int k = 0; k < manifold->getNumContacts(); ++k) {
+      const btManifoldPoint& point = manifold->getContactPoint(k);
       if (!(point.getDistance() < 0)) continue;  // the shapes overlap, not only come close
-      ColliderEntry* c0 = collider_at(o0, point.m_index0);
-      ColliderEntry* c1 = collider_at(o1, point.m_index1);
+      ColliderEntry* c0 = collider_at(manifold->getBody0(), point.m_index0);
+      ColliderEntry* c1 = collider_at(manifold->getBody1(), point.m_index1);
       if (!c0 || !c1 || c0 == c1 || (!c0->trigger() && !c1->trigger())) continue;
       GameObject& g0 = c0->collider->game_object();
       GameObject& g1 = c1->collider->game_object();
@@ -121,12 +146,52 @@ void PhysicsWorld::Impl::update_triggers() {
       now.push_back({{c0->serial, c1->serial}, c0, c1});
     }
   }
+}
+
+std::vector<TriggerPair> PhysicsWorld::Impl::find_trigger_overlaps() {
+  std::vector<TriggerPair> now;
+  for (btBroadphasePair* pair : dispatcher.trigger_pairs)
+    add_overlaps(*pair, now);
+  dispatcher.trigger_pairs.clear();
+
+  // A body carried beyond what the broadphase saw may have reached triggers it has no pair with
+  // yet: those pairs go into the cache now (the next step would find them) and are tested.
+  if (!strays.empty()) {
+    struct Triggers final : btBroadphaseAabbCallback {
+      bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->hasContactResponse() && o->getUserPointer())
+          found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+      }
+      std::vector<btBroadphaseProxy*> found;
+    };
+    btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+    for (const BodyEntry* b : strays) {
+      btBroadphaseProxy* own = b->body->getBroadphaseHandle();
+      if (!own) continue;
+      btVector3 lo, hi;
+      b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
+      Triggers near;
+      broadphase.aabbTest(lo, hi, near);
+      for (btBroadphaseProxy* trigger : near.found) {
+        if (pairs.findPair(own, trigger)) continue;  // tested above
+        if (btBroadphasePair* pair = pairs.addOverlappingPair(own, trigger))
+          add_overlaps(*pair, now);
+      }
+    }
+    strays.clear();
+  }
+
   std::sort(now.begin(), now.end(),
             [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
   now.erase(std::unique(now.begin(), now.end(),
                         [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
             now.end());
+  return now;
+}
 
+void PhysicsWorld::Impl::deliver_trigger_events(std::vector<TriggerPair> now) {
   std::vector<TriggerPair> exits, enters, stays;
   size_t i = 0, j = 0;
   while (i < overlaps.size() || j < now.size()) {
