@@ -17,6 +17,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_services.h"
 #include "platform/core/log.h"
+#include "platform/ui/notice.h"
 #include "play/run_game.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
   tr::SdlAudio audio;
   if (!audio.open(engine.audio(), problem)) tr::log_info(problem);
   if (!engine.scenes().load_now(first)) return 2;
+  // The log has said why already; the player sees it too, in every scene.
+  if (const auto& why = engine.store().not_saving())
+    engine.scenes().keep_on_load(
+        tr::show_notice(*engine.scenes().active(), "Progress is not being saved:\n" + *why));
 
   tr::RunHooks hooks;
   hooks.connect_pointer = [&](tr::RunHooks::Pointer pointer) {

@@ -23,7 +23,12 @@ for kill in $(seq 100); do
   sleep "0.0$((RANDOM % 70 + 10))"
   kill -KILL $pid
   wait $pid 2>/dev/null
-  [ -e "$file.tmp" ] && left_temporary=$((left_temporary + 1))
+  # A kill inside a save leaves that save's own temporary file; the game's start removes such
+  # leftovers, the bare writer does not, so they are counted and cleared here.
+  leftovers=$(find "$work/w" -name 'save.txt.tmp.*' | wc -l)
+  [ "$leftovers" -le 1 ] || fail "kill $kill: $leftovers temporary files from one run"
+  left_temporary=$((left_temporary + leftovers))
+  rm -f "$work/w"/save.txt.tmp.*
   [ -s "$work/w/err" ] && fail "kill $kill: the writer refused the save it found: $(cat "$work/w/err")"
   now=$("$writer" --check "$file") || fail "kill $kill: the save does not read back"
   [ "$now" = none ] && now=0
@@ -106,6 +111,9 @@ PY
 done
 [ "$expected" != none ] && [ "${expected%% *}" -ge 2 ] ||
   fail "the game saved too little to test: $expected"
+# Each start cleared what the kill before it left: at most the last kill's temporary file.
+[ "$(find "$work/g" -name 'save.txt.tmp.*' | wc -l)" -le 1 ] ||
+  fail "temporary files of killed saves pile up: $(ls "$work/g")"
 # 3. Damaged saves at start: the game warns, keeps the file aside, and plays from safe values.
 cases=(
   "cut short|# tressrun save v1\nIndLevel 3\n|damaged|0 0"

@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation_library.h"
 #include "platform/app/scene_manager.h"
+#include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 
@@ -25,7 +26,18 @@ Engine::Engine(EngineConfig config)
   provide(*animations_);
   provide(audio_);
   if (!config_.data_dir.empty()) {
+    data_lock_ = std::make_unique<DataDirLock>(config_.data_dir);
     store_ = KeyValueStore(config_.data_dir / "save.txt");
+    if (data_lock_->held()) {
+      store_.remove_leftovers();
+    } else {
+      // Two processes saving in turn would each write over the other's progress: the second
+      // plays, but saves nothing.
+      log_warning("the data directory " + config_.data_dir.string() + ": " + data_lock_->problem() +
+                  "; this run plays without saving");
+      store_.keep_read_only(data_lock_->in_use() ? "another tressrun holds the save"
+                                                 : "its folder cannot be locked");
+    }
     store_.load();
     events_ = EventLog(config_.data_dir / "events.jsonl");
   }

@@ -16,6 +16,7 @@
 #include "platform/app/services.h"
 #include "platform/app/social.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/data_dir_lock.h"
 #include "platform/core/kv_store.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/render/material.h"
@@ -77,6 +78,7 @@ class Engine : public SceneContext {
 
  private:
   EngineConfig config_;
+  std::unique_ptr<DataDirLock> data_lock_;  // held while this process saves in the data dir
   KeyValueStore store_;
   MaterialLibrary materials_;
   PhysicsSettings physics_;

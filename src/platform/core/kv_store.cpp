@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace tr {
@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kHeader = "# tressrun save v1";
+constexpr const char* kTemporarySuffix = ".tmp.";
 
 bool valid_key(std::string_view key) {
   if (key.empty() || key.size() > 64) return false;
@@ -67,7 +68,7 @@ std::optional<std::map<std::string, int>> KeyValueStore::parse(const std::string
   bool saw_header = false;
   bool complete = false;
   auto fail = [&](const std::string& why) -> std::optional<std::map<std::string, int>> {
-    if (error) *error = "line " + std::to_string(line_no) + ": " + why;
+    if (error) *error = line_no == 0 ? why : "line " + std::to_string(line_no) + ": " + why;
     return std::nullopt;
   };
   while (std::getline(in, line)) {
@@ -112,6 +113,10 @@ int KeyValueStore::get_int(const std::string& key, int fallback) const {
   return it == values_.end() ? fallback : it->second;
 }
 
+void KeyValueStore::keep_read_only(std::string why) {
+  not_saving_ = std::move(why);
+}
+
 void KeyValueStore::load() {
   values_.clear();
   set_aside_.reset();
@@ -129,29 +134,46 @@ void KeyValueStore::load() {
     return;
   }
   if (file_.empty()) return;
-  std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream buffer;
-  if (in) buffer << in.rdbuf();
-  std::string why = "unreadable";
-  std::optional<std::map<std::string, int>> parsed;
-  if (in) parsed = parse(buffer.str(), &why);
-  if (parsed) {
-    values_ = std::move(*parsed);
+  const std::string name = "save file " + file_.string();
+  FileText read = read_file(file_, kSaveFileCap);
+  using P = FileText::Problem;
+  if (read.problem == P::missing) return;
+  if (read.problem == P::not_regular || read.problem == P::unreadable) {
+    // Not damage: the file may be whole behind the fault. Writing over it could lose it.
+    log_warning(name + " " + read.message + "; it is left as it is, the defaults apply" +
+                (not_saving_ ? "" : " and this run does not save"));
+    if (!not_saving_) not_saving_ = "the save file cannot be read";
+    return;
+  }
+  std::string why = read.message;
+  if (read.ok()) {
+    if (auto parsed = parse(read.text, &why)) {
+      values_ = std::move(*parsed);
+      return;
+    }
+  }
+  if (not_saving_) {
+    log_warning(name + " is damaged (" + why + "); it is left as it is and the defaults apply");
     return;
   }
   // Keep the damaged file for inspection instead of overwriting it at the next save.
+  std::error_code ec;
   fs::path aside = file_;
   aside += ".damaged";
-  for (int i = 1; fs::exists(aside, ec); ++i) {
+  for (int i = 1; fs::exists(fs::symlink_status(aside, ec)); ++i) {
     aside = file_;
     aside += ".damaged." + std::to_string(i);
   }
-  fs::rename(file_, aside, ec);
-  if (!ec) set_aside_ = aside;
-  log_warning("save file " + file_.string() + " is damaged (" + why + "); it was moved to " +
-              aside.string() + " and the defaults apply");
+  if (::rename(file_.c_str(), aside.c_str()) == 0) {
+    set_aside_ = aside;
+    log_warning(name + " is damaged (" + why + "); it was moved to " + aside.string() +
+                " and the defaults apply");
+    return;
+  }
+  log_warning(name + " is damaged (" + why + ") and could not be moved aside (" +
+              std::strerror(errno) +
+              "); it is left as it is, the defaults apply and this run does not save");
+  not_saving_ = "the damaged save cannot be moved";
 }
 
 bool KeyValueStore::save() {
@@ -161,25 +183,44 @@ bool KeyValueStore::save() {
     return false;
   }
   if (file_.empty()) return true;
+  if (not_saving_) return false;
   std::error_code ec;
   const fs::path dir = file_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
-  fs::path temp = file_;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own, made by this call alone (O_EXCL): two writers never share a temporary
+  // file, and a link planted at the name is never followed.
+  std::string temp = file_.string() + kTemporarySuffix + "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    log_warning("cannot write " + temp.string() + ": " + std::strerror(errno));
+    log_warning("cannot save " + file_.string() +
+                ": cannot make a temporary file there: " + std::strerror(errno));
     return false;
   }
   const bool ok = write_all(fd, format(values_)) && ::fsync(fd) == 0;
+  const int write_error = errno;
   ::close(fd);
   if (!ok || ::rename(temp.c_str(), file_.c_str()) != 0) {
-    log_warning("cannot save " + file_.string() + ": " + std::strerror(errno));
+    log_warning("cannot save " + file_.string() + ": " + std::strerror(ok ? errno : write_error));
     ::unlink(temp.c_str());
     return false;
   }
   fsync_dir(dir);
   return true;
+}
+
+void KeyValueStore::remove_leftovers() {
+  if (file_.empty() || not_saving_) return;
+  const std::string prefix = file_.filename().string() + kTemporarySuffix;
+  std::error_code ec;
+  const fs::path dir = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // Only what save() makes: the prefix, six characters, a regular file (never a link).
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->symlink_status(ec).type() == fs::file_type::regular)
+      ::unlink(it->path().c_str());
+  }
 }
 
 fs::path default_data_dir() {

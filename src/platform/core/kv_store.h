@@ -1,7 +1,8 @@
 // The persistent integer key-value store: one small text file ("key value" per line) in the
 // user's data directory, or the same text in another medium (the browser's local storage).
 // save() replaces the text atomically, so a save is never half-written; damaged text is set
-// aside with a warning and the defaults apply.
+// aside with a warning and the defaults apply. A file that is there but cannot be read is no
+// damage: it is left alone and the store stops saving, so that it is never written over.
 #pragma once
 
 #include <filesystem>
@@ -27,10 +28,23 @@ class KeyValueStore {
   explicit KeyValueStore(std::filesystem::path file);
   explicit KeyValueStore(StoreMedium medium);
 
-  // Reads the file. A missing file is an empty store; a damaged one is set aside.
+  // Reads the file. A missing file is an empty store; a damaged one is set aside. One that
+  // cannot be read (no permission, not a regular file, an I/O error) is kept as it is and the
+  // store saves nothing from then on.
   void load();
-  // Writes all values: temporary file, flush to disk, rename over the old one.
+  // Writes all values: a new temporary file of its own, flushed to disk, renamed over the old
+  // one. False (and nothing written) while the store does not save.
   bool save();
+
+  // From now on the store reads but never writes, nor sets a damaged file aside; `why` says
+  // why, for the player ("another tressrun holds the save").
+  void keep_read_only(std::string why);
+  // Why this store does not save, if it does not.
+  const std::optional<std::string>& not_saving() const { return not_saving_; }
+  // Removes the temporary files that saves killed mid-write left beside the file. Only for the
+  // one process that saves there (the holder of the data directory's lock): another writer's
+  // temporary file would go too.
+  void remove_leftovers();
 
   bool has(const std::string& key) const { return values_.count(key) != 0; }
   int get_int(const std::string& key, int fallback = 0) const;
@@ -51,6 +65,7 @@ class KeyValueStore {
   std::optional<StoreMedium> medium_;
   std::map<std::string, int> values_;
   std::optional<std::filesystem::path> set_aside_;
+  std::optional<std::string> not_saving_;
 };
 
 // $XDG_DATA_HOME/tressrun, else ~/.local/share/tressrun, else ./tressrun-data.
