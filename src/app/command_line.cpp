@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <string>
+
+#include "common/saved_progress.h"
 
 namespace tr {
 
@@ -108,8 +111,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--level") {
       if (!value(v)) break;
       int n = 0;
-      if (!parse_number(v, n) || n < 0) {
-        result.error = "--level needs a level number >= 0, not \"" + v + "\"";
+      // The game plays no level past the last one it can save.
+      if (!parse_number(v, n) || n < 0 || n > kMostLevel) {
+        result.error =
+            "--level needs a level number 0-" + std::to_string(kMostLevel) + ", not \"" + v + "\"";
         break;
       }
       o.level = n;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/saved_progress.h"
 #include "flow/GameManager.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
@@ -26,9 +27,7 @@ void CoinManager::start() {
     return;
   }
   GM->Money = engine().store().get_int("Money", 0);
-  // A damaged save: no coin total is negative, and a billion leaves room to count on without
-  // overflowing.
-  constexpr int kMostMoney = 1000000000;
+  // A damaged save: no coin total is negative or beyond what the game counts to.
   if (GM->Money < 0 || GM->Money > kMostMoney) {
     const int safe = GM->Money < 0 ? 0 : kMostMoney;
     log_warning("the saved coin total " + std::to_string(GM->Money) + " is " +
@@ -46,6 +45,7 @@ void CoinManager::fixed_update() {
 
 void CoinManager::addcoin() {
   if (!GM || !coinlabel || !Image) return;
+  if (GM->Money >= kMostMoney) return;  // the total is full: nothing more to count
   GM->Money += 1;
   GM->CurLevelMoney += 1;
   coinlabel->set_text(std::to_string(GM->Money));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/saved_progress.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "crowd/CoinManager.h"
@@ -113,11 +114,9 @@ void GameManager::on_disable() {
 void GameManager::start() {
   KeyValueStore& store = engine().store();
   IndLevel = store.get_int("IndLevel", 0);
-  // A negative level, or one no player could have reached (its colour walk would stall the
-  // start for seconds and the next strike would overflow it), is a damaged save: play from the
+  // A negative level, or one past what the game counts to, is a damaged save: play from the
   // first level.
-  constexpr int kMostLevels = 1000000;
-  if (IndLevel < 0 || IndLevel > kMostLevels) {
+  if (IndLevel < 0 || IndLevel > kMostLevel) {
     log_warning("the saved level number " + std::to_string(IndLevel) +
                 (IndLevel < 0 ? " is negative" : " is beyond any level played") +
                 "; starting at level 1");
@@ -130,6 +129,13 @@ void GameManager::start() {
     press.canceled.subscribe([this](const CallbackContext&) { touch = false; }, this);
   }
   startlen = Cam->transform().position() - PL->transform().position();
+}
+
+void GameManager::save_progress() {
+  KeyValueStore& store = engine().store();
+  store.set_int("Money", Money);
+  store.set_int("IndLevel", IndLevel);
+  if (store.save()) engine().note("saved");
 }
 
 void GameManager::StartTouch(const CallbackContext& context) {
@@ -185,11 +191,14 @@ void GameManager::fixed_update() {
         set_active(o, true);
       for (GameObject* coin : scene().find_all_with_tag(tags::Coin)) {
         scene().destroy(*coin);
+        if (Money >= kMostMoney) continue;
         Money += 1;
         CurLevelMoney += 1;
       }
       if (CM && CM->coinlabel) CM->coinlabel->set_text(std::to_string(Money));
       if (endtext) endtext->set_text(std::to_string(CurLevelMoney));
+      // The level is won and its coins counted: closing the game on this screen keeps both.
+      save_progress();
     }
   }
   // 2. Progress and elapsed time.

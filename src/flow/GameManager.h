@@ -90,6 +90,8 @@ class GameManager : public Component {
   int theme() const { return theme_; }
 
  private:
+  // Stores "Money", then "IndLevel", and saves: after a level build and when a win shows.
+  void save_progress();
   void hide_hud();
   void choose_theme();
   void place_level();

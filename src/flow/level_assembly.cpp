@@ -127,10 +127,7 @@ void GameManager::createlevel() {
     Money -= CurLevelMoney;
     if (CM && CM->coinlabel) CM->coinlabel->set_text(std::to_string(Money));
   }
-  KeyValueStore& store = engine().store();
-  store.set_int("Money", Money);
-  store.set_int("IndLevel", IndLevel);
-  if (store.save()) engine().note("saved");
+  save_progress();
   // 3-4.
   stop(_FinishSpray1);
   stop(_FinishSpray2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/saved_progress.h"
 #include "common/tags.h"
 #include "flow/GameManager.h"
 #include "platform/anim/animator.h"
@@ -113,7 +114,7 @@ void player::strike_step() {
         fx->transform().set_local_scale(Vec3(2, 2, 2));
       }
     }
-    if (gm) gm->IndLevel += 1;
+    if (gm && gm->IndLevel < kMostLevel) gm->IndLevel += 1;
   }
   if (rig) rig->lenget();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Whole plays of the first level, headless, by touches: a careful player wins with coins and
-# the next-level button saves them; a reckless one runs out of hair, and retrying takes the
-# level's coins back before saving.
+# Whole plays of the first level, headless, by touches: a careful player wins with coins, and
+# the game saves them as the win screen shows (closing it there loses nothing); a reckless one
+# runs out of hair, and retrying takes the level's coins back before saving.
 set -u
 exe=$1
 work=$(mktemp -d)
@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 saved() { sed -n "s/^$1 //p" "$2/save.txt"; }
 
-"$exe" --headless --level 0 --data-dir "$work/win" --autoplay collect --levels 2 \
+"$exe" --headless --scene game --data-dir "$work/win" --autoplay collect --until win \
   --trace "$work/win.jsonl" >"$work/win.out" || fail "collect run exited $?"
 first=$(head -1 "$work/win.out")
 echo "$first" | grep -q '"result":"win"' || fail "collect did not win level 1: $first"
@@ -19,7 +19,7 @@ money=$(echo "$first" | sed -n 's/.*"money":\([0-9]*\).*/\1/p')
 grep -q '"coin_counted"' "$work/win.jsonl" || fail "no coin reached the counter"
 grep -q '"boss_land:' "$work/win.jsonl" || fail "the boss never landed"
 grep -q '"win_screen"' "$work/win.jsonl" || fail "no win screen"
-# The next-level button saved the total and the advanced level.
+# The run ended on the win screen, before any button: the total and the advanced level are saved.
 [ "$(saved Money "$work/win")" = "$money" ] || fail "saved Money $(saved Money "$work/win"), expected $money"
 [ "$(saved IndLevel "$work/win")" = "1" ] || fail "saved IndLevel $(saved IndLevel "$work/win"), expected 1"
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "common/saved_progress.h"
 #include "crowd/crowd_scene.h"
 #include "platform/core/log.h"
 
@@ -54,8 +56,8 @@ TEST(CoinManager, ADamagedStoredTotalIsReadAsASafeOneWithAWarning) {
     EXPECT_EQ(w.gm->Money, c.read);
     EXPECT_EQ(w.coinlabel->text(), std::to_string(c.read));
     EXPECT_EQ(warned.find("saved coin total") != std::string::npos, c.stored != c.read) << warned;
-    w.counter->addcoin();  // counting on from the safe total cannot overflow
-    EXPECT_EQ(w.gm->Money, c.read + 1);
+    w.counter->addcoin();  // counting on from the safe total stops at the most it holds
+    EXPECT_EQ(w.gm->Money, std::min(c.read + 1, kMostMoney));
   }
 }
 

@@ -2,18 +2,45 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <set>
 
+#include "common/saved_progress.h"
 #include "common/tags.h"
 #include "course/balzam.h"
 #include "platform/core/log.h"
 #include "support/game_fixture.h"
+#include "support/log_capture.h"
 
 namespace tr {
 namespace {
 
 using test::GameFixture;
+namespace fs = std::filesystem;
+
+// A fresh directory for a test's save file, gone with the object.
+struct SaveDir {
+  SaveDir()
+      : dir(fs::temp_directory_path() /
+            ("tressrun-gm-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~SaveDir() { fs::remove_all(dir); }
+  fs::path file() const { return dir / "save.txt"; }
+  // "IndLevel Money" as the file holds them; nullopt without a file.
+  std::optional<std::pair<int, int>> saved() const {
+    if (!fs::exists(file())) return std::nullopt;
+    KeyValueStore s(file());
+    s.load();
+    return std::pair{s.get_int("IndLevel", -1), s.get_int("Money", -1)};
+  }
+  fs::path dir;
+};
 
 TEST(GameManagerWatch, DeathAtExactlyZeroAndTheLoseScreenOnce) {
   GameFixture f;
@@ -273,6 +300,111 @@ TEST(GameManagerLevels, ADamagedSavedLevelIsReadAsTheFirst) {
   f.begin();
   EXPECT_EQ(f.gm->IndLevel, 1000000);
   EXPECT_EQ(f.level_label->text(), "Level 1000001");
+}
+
+// A game closed on the win screen keeps the level won and its coins: the settled state is
+// saved as the win screen shows, as the level build would save it. Nothing else saves.
+TEST(GameManagerSaves, TheWinScreenSavesTheSettledStateAndNothingEarlier) {
+  const struct {
+    const char* what;
+    bool win;
+    bool store_saves;
+    std::optional<std::pair<int, int>> saved;  // at the screen
+  } cases[] = {
+      {"a win, two coins still flying", true, true, std::pair{1, 9}},
+      {"a loss", false, true, std::nullopt},
+      {"a win with a store that does not save", true, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveDir dir;
+    GameFixture f(2);
+    f.t.engine.store() = KeyValueStore(dir.file());
+    if (!c.store_saves) f.t.engine.store().keep_read_only("another tressrun holds the save");
+    f.t.engine.enable_notes(true);
+    f.begin();
+    f.gm->IndLevel = 1;  // the strike advanced it
+    f.gm->Money = 7;
+    f.gm->CurLevelMoney = 2;
+    f.add_coin();
+    f.add_coin();
+    if (c.win) {
+      f.gm->clicktonext = true;
+    } else {
+      f.runner->spinmode = tr::Run;
+      f.anim->speed = 1;
+      f.roothair->lengthcurrent = -0.02f;
+    }
+    GameObject* screen = c.win ? f.win : f.lost;
+    bool saved_note = false;
+    for (int i = 0; i < 120 && !screen->active_self(); ++i) {
+      EXPECT_FALSE(dir.saved()) << "saved " << i << " steps before the screen";
+      f.t.engine.take_notes();
+      f.step();
+    }
+    ASSERT_TRUE(screen->active_self());
+    for (const std::string& note : f.t.engine.take_notes())
+      saved_note = saved_note || note == "saved";
+    EXPECT_EQ(dir.saved(), c.saved);
+    EXPECT_EQ(saved_note, c.saved.has_value());
+    if (!c.saved || !c.store_saves) continue;
+    // NEXT saves the same state again: the same keys and meanings.
+    f.gm->createlevel();
+    EXPECT_EQ(dir.saved(), c.saved);
+  }
+}
+
+// Play stops counting where reading stops believing: a total or level the game saves is read
+// back unchanged at the next start, with no warning.
+TEST(GameManagerSaves, WhatPlayCountsToIsWhatTheNextStartReads) {
+  const struct {
+    const char* what;
+    int level, money;  // at the start of the level
+    int coins;         // counted during it
+    int saved_level, saved_money;
+  } cases[] = {
+      {"an ordinary level", 3, 120, 38, 4, 158},
+      {"coins past the most a total holds", 3, kMostMoney - 10, 38, 4, kMostMoney},
+      {"a total already full", 3, kMostMoney, 5, 4, kMostMoney},
+      {"the strike into the last level", kMostLevel - 1, 0, 1, kMostLevel, 1},
+      {"a win on the last level", kMostLevel, 0, 1, kMostLevel, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveDir dir;
+    {
+      KeyValueStore start(dir.file());
+      start.set_int("IndLevel", c.level);
+      start.set_int("Money", c.money);
+      ASSERT_TRUE(start.save());
+    }
+    {
+      GameFixture f(2);
+      f.t.engine.store() = KeyValueStore(dir.file());
+      f.t.engine.store().load();
+      f.begin();
+      ASSERT_EQ(f.gm->IndLevel, c.level);
+      ASSERT_EQ(f.gm->Money, c.money);
+      for (int i = 0; i < c.coins; ++i)
+        f.counter->addcoin();
+      EXPECT_EQ(f.gm->CurLevelMoney, c.saved_money - c.money) << "only counted coins";
+      f.runner->spinmode = tr::BossStrike;
+      f.step();
+      f.gm->clicktonext = true;
+      f.gm->timetonext = 0;
+      f.step();
+      ASSERT_TRUE(f.win->active_self());
+    }
+    EXPECT_EQ(dir.saved(), (std::pair{c.saved_level, c.saved_money}));
+    test::LogCapture log;
+    GameFixture next(2);
+    next.t.engine.store() = KeyValueStore(dir.file());
+    next.t.engine.store().load();
+    next.begin();
+    EXPECT_EQ(next.gm->IndLevel, c.saved_level);
+    EXPECT_EQ(next.gm->Money, c.saved_money);
+    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+  }
 }
 
 }  // namespace
