@@ -51,6 +51,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         result.error = a + " needs a value";
         return false;
       }
+      // An empty value would quietly mean the default (the player's own data directory, say).
+      if (args[i + 1].empty()) {
+        result.error = a + " needs a value, not an empty one";
+        return false;
+      }
       out = args[++i];
       return true;
     };
@@ -100,8 +105,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--steps" || a == "--screenshot-step") {
       if (!value(v)) break;
       long long n = 0;
-      if (!parse_number(v, n) || n < 0) {
-        result.error = a + " needs a whole number >= 0, not \"" + v + "\"";
+      // A run of no steps would still take one: --steps counts from 1.
+      const long long least = a == "--steps" ? 1 : 0;
+      if (!parse_number(v, n) || n < least) {
+        result.error =
+            a + " needs a whole number >= " + std::to_string(least) + ", not \"" + v + "\"";
         break;
       }
       if (a == "--steps")

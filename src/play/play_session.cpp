@@ -1,9 +1,10 @@
 #include "play/play_session.h"
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/app/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
@@ -13,6 +14,8 @@ namespace tr {
 namespace {
 // Steps between the end screen appearing and the bot's tap, as a player would take.
 constexpr long long kTapDelay = 25;
+// Far more than hours of recorded touches.
+constexpr std::size_t kScriptFileCap = std::size_t{64} << 20;
 }  // namespace
 
 PlaySession::PlaySession(Engine& engine, PlayOptions options, TouchSink touch, ButtonFinder buttons)
@@ -24,20 +27,30 @@ PlaySession::PlaySession(Engine& engine, PlayOptions options, TouchSink touch, B
 }
 
 PlaySession::~PlaySession() {
-  if (trace_) std::fclose(trace_);
-  if (record_) std::fclose(record_);
+  close();
+}
+
+void PlaySession::wrote(const std::string& path, bool ok) {
+  if (ok || !failure_.empty()) return;
+  // A trace or recording with a hole is no record of the run: stop here and say why.
+  failure_ = path + ": cannot be written: " + std::strerror(errno);
+  finished_ = true;
+}
+
+void PlaySession::close() {
+  if (trace_) wrote(options_.trace_file, std::fclose(trace_) == 0);
+  if (record_) wrote(options_.record_file, std::fclose(record_) == 0);
+  trace_ = record_ = nullptr;
 }
 
 bool PlaySession::open(std::string& error) {
   if (!options_.script_file.empty()) {
-    std::ifstream in(options_.script_file, std::ios::binary);
-    if (!in) {
-      error = options_.script_file + ": cannot be read";
+    const FileText text = read_file(options_.script_file, kScriptFileCap);
+    if (!text.ok()) {
+      error = options_.script_file + ": " + text.message;
       return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = parse_script(text.str());
+    auto parsed = parse_script(text.text);
     if (!parsed.ok()) {
       error = options_.script_file + ": " + parsed.error;
       return false;
@@ -55,7 +68,7 @@ bool PlaySession::open(std::string& error) {
   auto open_file = [&](const std::string& path, std::FILE*& f) {
     if (path.empty()) return true;
     f = std::fopen(path.c_str(), "w");
-    if (!f) error = path + ": cannot be written";
+    if (!f) error = path + ": cannot be written: " + std::strerror(errno);
     return f != nullptr;
   };
   return open_file(options_.trace_file, trace_) && open_file(options_.record_file, record_);
@@ -72,7 +85,8 @@ void PlaySession::before_step(Scene& scene, long long step) {
     if (e.kind == ScriptEvent::click) {
       const auto centre = buttons_(scene, e.name);
       if (!centre) {
-        failure_ = "script: no button named \"" + e.name + "\" at step " + std::to_string(step);
+        failure_ =
+            "script: no button named " + quoted_text(e.name) + " at step " + std::to_string(step);
         finished_ = true;
         return;
       }
@@ -102,8 +116,8 @@ void PlaySession::record_touch(ScriptEvent::Kind kind, Vec2 position, long long 
   e.kind = kind;
   e.position = position;
   e.step = step;
-  std::fprintf(record_, "%s\n", format_script_event(e).c_str());
-  std::fflush(record_);
+  wrote(options_.record_file, std::fprintf(record_, "%s\n", format_script_event(e).c_str()) >= 0 &&
+                                  std::fflush(record_) == 0);
 }
 
 void PlaySession::end_level(const GameSnapshot& s, bool won, long long step) {
@@ -140,7 +154,7 @@ void PlaySession::after_step(Scene& scene, long long step) {
   previous_mode_ = s.valid ? s.mode : previous_mode_;
   if (trace_) {
     const std::string line = trace_line(step, scene.name(), s, events);
-    std::fprintf(trace_, "%s\n", line.c_str());
+    wrote(options_.trace_file, std::fprintf(trace_, "%s\n", line.c_str()) >= 0);
   }
   if (!s.valid) return;
   const bool won_now = s.win && !was_win_;

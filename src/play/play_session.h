@@ -52,11 +52,17 @@ class PlaySession {
   void record_touch(ScriptEvent::Kind kind, Vec2 position, long long step);
 
   bool finished() const { return finished_; }
-  // Non-empty when the run failed (a scripted click on a missing button, say).
+  // Flushes and closes the trace and record files (the destructor does it too); a write that
+  // failed, a full disk say, becomes the run's failure.
+  void close();
+  // Non-empty when the run failed (a scripted click on a missing button, a trace that could
+  // not be written).
   const std::string& failure() const { return failure_; }
 
  private:
   void touch(ScriptEvent::Kind kind, Vec2 position, long long step);
+  // Notes the first failed write (to the file at `path`) as the run's failure.
+  void wrote(const std::string& path, bool ok);
   void end_level(const GameSnapshot& s, bool won, long long step);
 
   Engine& engine_;

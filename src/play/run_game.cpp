@@ -83,6 +83,7 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
     });
   }
   app.run();
+  session.close();
   if (!session.failure().empty()) {
     std::fprintf(stderr, "tressrun: %s\n", session.failure().c_str());
     return 1;

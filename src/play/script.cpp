@@ -25,6 +25,15 @@ bool parse_finite(const std::string& s, float& out) {
 
 }  // namespace
 
+std::string quoted_text(const std::string& line) {
+  constexpr size_t kShown = 60;
+  if (line.size() <= kShown + 20) return "\"" + line + "\"";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+    --cut;  // not inside a UTF-8 character
+  return "\"" + line.substr(0, cut) + "\"... (" + std::to_string(line.size()) + " bytes)";
+}
+
 ScriptParseResult parse_script(const std::string& text) {
   ScriptParseResult result;
   std::istringstream in(text);
@@ -37,7 +46,7 @@ ScriptParseResult parse_script(const std::string& text) {
     if (words.empty() || words[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
       result.events.clear();
-      result.error = "line " + std::to_string(line_no) + ": " + why + ": \"" + line + "\"";
+      result.error = "line " + std::to_string(line_no) + ": " + why + ": " + quoted_text(line);
       return result;
     };
     ScriptEvent e;
@@ -62,7 +71,7 @@ ScriptParseResult parse_script(const std::string& text) {
       if (words.size() != 3) return fail("expected 'click NAME'");
       e.name = words[2];
     } else {
-      return fail("unknown event \"" + kind + "\"");
+      return fail("unknown event " + quoted_text(kind));
     }
     result.events.push_back(std::move(e));
   }

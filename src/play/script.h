@@ -31,5 +31,8 @@ struct ScriptParseResult {
 
 ScriptParseResult parse_script(const std::string& text);
 std::string format_script_event(const ScriptEvent& e);
+// Text from a script in quotes for a message: whole when short, else its start and its length,
+// so that a runaway line (megabytes without a newline) cannot flood the terminal.
+std::string quoted_text(const std::string& text);
 
 }  // namespace tr

@@ -65,5 +65,29 @@ TEST(Script, MalformedLinesNameTheirLineNumber) {
   }
 }
 
+// A runaway line (megabytes without a newline) is quoted by its start and its length, never
+// echoed whole; a short one is quoted as it is.
+TEST(Script, AMessageQuotesALongLineByItsStartAndLength) {
+  const std::string huge(5'000'000, 'x');
+  const struct {
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"0 down " + huge + "\n", "\"0 down xxxx"},
+      {"0 " + huge + "\n", "unknown event \"xxxx"},
+      // Cut before the two-byte character that straddles the cut, never inside it.
+      {"0 down " + std::string(52, 'a') + "\xc3\xa9" + huge + "\n",
+       "\"0 down " + std::string(52, 'a') + "\"... (5000061 bytes)"},
+      {"0 down 1\n", "\"0 down 1\""},
+  };
+  for (const auto& c : cases) {
+    const auto r = parse_script(c.text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 300u) << r.error.substr(0, 300);
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error.substr(0, 300);
+  }
+  EXPECT_EQ(quoted_text(huge), "\"" + huge.substr(0, 60) + "\"... (5000000 bytes)");
+}
+
 }  // namespace
 }  // namespace tr
