@@ -72,9 +72,9 @@ want=$(final_save "$work/holder.out" none)
 [ "$(held)" = "$want" ] || fail "the save holds $(held), the holder's last save was $want"
 start=$want
 
-# 2. A holder whose saves stall in fsync for 20 s, two games started while it stalls, then the
-# holder killed inside the save.
-strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=20000000 \
+# 2. A holder whose saves stall in fsync (for ten minutes, far longer than the test needs), two
+# games started while it stalls, then the holder killed inside the save.
+strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=600000000 \
   "$exe" --headless --scene game --autoplay collect --levels 3 --data-dir "$data" \
   >"$work/slow.out" 2>"$work/slow.err" &
 tracer=$!
@@ -97,6 +97,7 @@ for i in 1 2; do
 done
 game=$(pgrep -P $tracer)
 [ -n "$game" ] || fail "the slowed game is gone before its save ended"
+compgen -G "$data/save.txt.tmp.*" >/dev/null || fail "the stalled save ended before the kill"
 kill -KILL "$game"
 wait $tracer 2>/dev/null
 [ "$(held)" = "$start" ] || fail "after the kill the save holds $(held), not the last whole save $start"
