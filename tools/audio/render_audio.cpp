@@ -1,11 +1,13 @@
 // tressrun_render_audio: renders the game's sounds through the real mixer to WAV files and prints
 // how each carries on a phone speaker (tools/render-audio.sh runs it).
-//   sounds DIR          every sound of the bank alone, DIR/<name>.wav
+//   sounds DIR          every sound of the bank alone, DIR/<name>.wav and a spectrogram .png
 //   trace TRACE DIR     a played level again from its trace's notes: DIR/level.wav (the mix),
 //                       level_effects.wav and level_music.wav
 //   measure FILE [CH]   a WAV of ours or raw 32-bit float samples with CH channels (SDL's disk
-//                       audio driver writes those; 2 by default), first channel measured
+//                       audio driver writes those; 2 by default), first channel measured;
+//                       its spectrogram goes to FILE.png
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_meter.h"
 #include "platform/core/time.h"
+#include "platform/render/png_file.h"
 
 namespace {
 
@@ -85,6 +88,49 @@ bool read_samples(const std::string& path, int channels, std::vector<float>& out
   return true;
 }
 
+// A spectrogram beside each WAV, time across and frequency up on a log scale (50 Hz to 24 kHz),
+// dim lines at 300 Hz and 8 kHz: aliasing shows as partials falling while the pitch rises.
+bool write_spectrogram(const std::string& path, const std::vector<float>& s) {
+  constexpr int kWindow = 1024, kHeight = 256;
+  const int hop = std::max<int>(24, static_cast<int>(s.size() / 1600));
+  const int width = std::max<int>(1, static_cast<int>(s.size()) / hop);
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * kHeight * 4, 255);
+  const double lo = std::log(50.0), hi = std::log(kRate / 2.0);
+  auto row_of = [&](double hz) {
+    return kHeight - 1 - static_cast<int>((std::log(hz) - lo) / (hi - lo) * (kHeight - 1));
+  };
+  std::vector<double> frame(kWindow);
+  for (int x = 0; x < width; ++x) {
+    for (int i = 0; i < kWindow; ++i) {
+      const long long at = static_cast<long long>(x) * hop + i - kWindow / 2;
+      const double w = 0.5 - 0.5 * std::cos(2 * 3.141592653589793 * i / kWindow);
+      frame[i] = at >= 0 && at < static_cast<long long>(s.size()) ? s[at] * w : 0;
+    }
+    const std::vector<double> power = tr::power_spectrum(frame);
+    for (int y = 0; y < kHeight; ++y) {
+      const double hz = std::exp(lo + (hi - lo) * (kHeight - 1 - y) / (kHeight - 1));
+      const auto bin =
+          std::min<size_t>(power.size() - 1, static_cast<size_t>(hz * kWindow / kRate));
+      // 0 dB is a full-scale sine; the picture spans 90 dB below it.
+      const double db = 10 * std::log10(power[bin] / (kWindow * kWindow / 16.0) + 1e-12);
+      const double v = std::clamp((db + 90) / 90, 0.0, 1.0);
+      std::uint8_t* px = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      px[0] = static_cast<std::uint8_t>(255 * std::clamp(v * 3 - 1, 0.0, 1.0));
+      px[1] = static_cast<std::uint8_t>(255 * std::clamp(v * 3 - 2, 0.0, 1.0));
+      px[2] = static_cast<std::uint8_t>(255 * std::clamp(v < 0.5 ? v * 2 : 2 - v * 3, 0.0, 1.0));
+    }
+    for (double mark : {300.0, 8000.0}) {
+      std::uint8_t* px = &rgba[(static_cast<size_t>(row_of(mark)) * width + x) * 4];
+      px[0] = px[1] = px[2] = static_cast<std::uint8_t>(std::max<int>(px[0], 90));
+    }
+  }
+  return tr::write_png(path, width, kHeight, rgba).empty();
+}
+
+bool write_files(const std::string& dir, const std::string& name, const std::vector<float>& s) {
+  return write_wav(dir + "/" + name + ".wav", s) && write_spectrogram(dir + "/" + name + ".png", s);
+}
+
 void print_header() {
   std::printf("%-16s %6s %8s %8s %8s %8s %9s\n", "sound", "secs", "peak dB", "RMS dB", "300-8k%",
               ">300Hz%", "HP300 dB");
@@ -108,23 +154,22 @@ int render_sounds(const std::string& dir) {
   print_header();
   for (const tr::Sound& s : bank.sounds) {
     tr::SoundBank alone = bank;
-    const bool music = s.name == bank.music;
-    if (!music) alone.music.clear();
+    alone.music.clear();
     tr::Mixer mixer;
     if (!mixer.set_bank(alone).empty()) return 1;
-    mixer.set_muted(tr::Channel::music, !music);
-    mixer.set_muted(tr::Channel::effects, music);
+    mixer.set_muted(tr::Channel::music, !s.music);
+    mixer.set_muted(tr::Channel::effects, s.music);
     mixer.start(kRate);
+    if (s.music) render(mixer, 0.5);  // past the music channel's first rise
     const float held = 1.0f;
     if (s.held)
       mixer.hold(s.name, held);
-    else if (!music)
+    else
       mixer.play(s.name);
     // Measured over the sound's own length; the file keeps its tail too.
     const double length = s.held ? held : s.duration();
-    if (music) render(mixer, length);  // past the music channel's first rise
     std::vector<float> out = render(mixer, length + 0.1);
-    if (!write_wav(dir + "/" + s.name + ".wav", out)) return 1;
+    if (!write_files(dir, s.name, out)) return 1;
     out.resize(static_cast<size_t>(length * kRate));
     print_row(s.name, out);
   }
@@ -189,7 +234,7 @@ int render_trace(const std::string& trace, const std::string& dir) {
   } parts[] = {{"level", true, true}, {"level_effects", true, false}, {"level_music", false, true}};
   for (const auto& p : parts) {
     const std::vector<float> out = replay(lines, p.effects, p.music);
-    if (!write_wav(dir + "/" + p.name + ".wav", out)) return 1;
+    if (!write_files(dir, p.name, out)) return 1;
     print_row(p.name, out);
   }
   return 0;
@@ -203,7 +248,7 @@ int measure_file(const std::string& path, int channels) {
   }
   print_header();
   print_row(path.substr(path.find_last_of('/') + 1), s);
-  return 0;
+  return write_spectrogram(path + ".png", s) ? 0 : 1;
 }
 
 }  // namespace

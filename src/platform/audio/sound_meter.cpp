@@ -37,6 +37,15 @@ void fft(std::vector<std::complex<double>>& x) {
 
 }  // namespace
 
+std::vector<double> power_spectrum(const std::vector<double>& samples) {
+  std::vector<std::complex<double>> x(samples.begin(), samples.end());
+  fft(x);
+  std::vector<double> power(x.size() / 2 + 1);
+  for (size_t k = 0; k < power.size(); ++k)
+    power[k] = std::norm(x[k]);
+  return power;
+}
+
 float peak_of(const std::vector<float>& samples) {
   float p = 0;
   for (float x : samples)
@@ -65,16 +74,16 @@ double energy_share(const std::vector<float>& samples, int rate, double lo_hz, d
     window[i] = std::sin(kPi * (i + 0.5) / kFrame);
   const long long n = static_cast<long long>(samples.size());
   double band = 0, total = 0;
-  std::vector<std::complex<double>> x(kFrame);
+  std::vector<double> x(kFrame);
   for (long long start = -kFrame / 2; start < n; start += kFrame / 2) {
     for (int i = 0; i < kFrame; ++i) {
       const long long at = start + i;
       x[i] = at >= 0 && at < n ? samples[static_cast<size_t>(at)] * window[i] : 0.0;
     }
-    fft(x);
+    const std::vector<double> power = power_spectrum(x);
     for (int k = 0; k <= kFrame / 2; ++k) {
       // Both halves of the spectrum but DC and the top bin once.
-      const double e = std::norm(x[k]) * (k == 0 || k == kFrame / 2 ? 1 : 2);
+      const double e = power[k] * (k == 0 || k == kFrame / 2 ? 1 : 2);
       const double hz = static_cast<double>(k) * rate / kFrame;
       total += e;
       if (hz >= lo_hz && hz <= hi_hz) band += e;

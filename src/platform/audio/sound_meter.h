@@ -13,6 +13,10 @@ double rms_of(const std::vector<float>& samples);
 // 20·log10(level), with silence at -200 dB rather than minus infinity.
 double decibels(double level);
 
+// The power of each frequency bin, 0 to n/2 (bin k is k·rate/n Hz), of n samples, n a power of
+// two; no window is applied.
+std::vector<double> power_spectrum(const std::vector<double>& samples);
+
 // The share (0..1) of the samples' energy between lo_hz and hi_hz, from an averaged spectrum
 // in which every sample weighs the same. Silence has a share of 0.
 double energy_share(const std::vector<float>& samples, int rate, double lo_hz, double hi_hz);
