@@ -1,8 +1,9 @@
-// The mixer's cost: how much faster than real time it mixes the game's music alone, with a
-// handful of effects, and with the voice pool full. `rt_factor` is seconds of sound made per
+// The mixer's cost: how much faster than real time it mixes the game's opening music alone,
+// with a handful of effects, and with the voice pool full. `rt_factor` is seconds of sound made per
 // second of work (above 1 keeps up; the audio thread needs it far above).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "app/game_sounds.h"
@@ -15,19 +16,22 @@ constexpr int kBlock = 512;
 
 void mix(benchmark::State& state, int effects) {
   tr::Mixer mixer;
-  if (!mixer.set_bank(tr::game_sound_bank()).empty()) {
+  const tr::SoundBank bank = tr::game_sound_bank();
+  if (!mixer.set_bank(bank).empty()) {
     state.SkipWithError("the bank is refused");
     return;
   }
   mixer.start(kRate);
   std::vector<float> out(kBlock);
-  const char* names[] = {"snip", "whoosh", "pop", "thud", "coin", "launch", "fanfare", "sad_fall"};
+  std::vector<std::string> names;  // the one-shot effects
+  for (const tr::Sound& s : bank.sounds)
+    if (!s.music && !s.held) names.push_back(s.name);
   long long blocks = 0;
   for (auto _ : state) {
     // Keep `effects` sounds going: each lasts well over 20 blocks, so renew one in turn.
     if (effects > 0 && blocks % 4 == 0) {
       for (int i = 0; i < (effects + 4) / 5; ++i)
-        mixer.play(names[(blocks / 4 + i) % 8]);
+        mixer.play(names[static_cast<size_t>(blocks / 4 + i) % names.size()]);
       mixer.hold("buzz", 0.2f);
     }
     mixer.render(out.data(), kBlock);

@@ -1,5 +1,8 @@
-// The game's sounds: the shipped bank plays, every effect stands over the music and ends in
-// silence; the cues turn each game note into its sound, once a step; coins in quick succession
+// The game's sounds, rendered through the mixer: every effect carries on a phone speaker (most
+// of it between 300 Hz and 8 kHz), stands over the music and ends in silence; impacts open on
+// a mid-range slap; the warnings are the loudest and the lose sting no louder than the win;
+// the music carries above 300 Hz and changes without a click. The cues turn each game note
+// into its sound, once a step, and into the music of the moment; coins in quick succession
 // climb in pitch; a trimmer buzzes while shaves keep coming; the content's sound names exist.
 #include <gtest/gtest.h>
 
@@ -15,7 +18,9 @@
 
 #include "app/game_sounds.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/sound_meter.h"
 #include "platform/core/time.h"
+#include "support/samples.h"
 
 namespace tr {
 namespace {
@@ -23,12 +28,7 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kStepFrames = kRate / 50;  // one physics step of sound
 
-float peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
-  float p = 0;
-  for (size_t i = from; i < std::min(to, s.size()); ++i)
-    p = std::max(p, std::abs(s[i]));
-  return p;
-}
+using test::peak;
 
 struct Rig {
   explicit Rig(bool music = false) {
@@ -56,67 +56,179 @@ struct Rig {
   SoundCues cues{mixer, time};
 };
 
-TEST(GameSounds, EveryEffectSoundsOverTheMusicAndEndsInSilence) {
+// One sound of the bank alone through the mixer, as the game mixes it: an effect on the
+// effects channel, a piece of music on the music channel once that has risen. Its own length
+// (a loop once through, a held sound for a second), then `tail` seconds after.
+std::vector<float> alone(const Sound& s, float tail = 0) {
+  SoundBank bank = game_sound_bank();
+  bank.music.clear();
+  Mixer mixer;
+  EXPECT_TRUE(mixer.set_bank(bank).empty());
+  mixer.set_muted(Channel::music, !s.music);
+  mixer.set_muted(Channel::effects, s.music);
+  mixer.start(kRate);
+  std::vector<float> out(kRate / 2);
+  if (s.music) mixer.render(out.data(), static_cast<int>(out.size()));
+  if (s.held)
+    mixer.hold(s.name, 1);
+  else
+    mixer.play(s.name);
+  out.resize(static_cast<size_t>(((s.held ? 1 : s.duration()) + tail) * kRate));
+  mixer.render(out.data(), static_cast<int>(out.size()));
+  return out;
+}
+
+// Its loudness on a phone speaker: the RMS after a 300 Hz high-pass, in dB.
+double phone_loudness(const std::vector<float>& s) {
+  return decibels(rms_of(high_passed(s, kRate, 300)));
+}
+
+const Sound& sound_named(const SoundBank& bank, const std::string& name) {
+  for (const Sound& s : bank.sounds)
+    if (s.name == name) return s;
+  ADD_FAILURE() << "no sound " << name;
+  return bank.sounds.front();
+}
+
+TEST(GameSounds, EveryEffectCarriesOnAPhoneSpeakerAndEndsInSilence) {
   const SoundBank bank = game_sound_bank();
   ASSERT_TRUE(check_bank(bank).empty());
-  Rig music_only(true);
-  const float music_peak = peak(music_only.render(8));
-  EXPECT_GT(music_peak, 0.05f);
-  EXPECT_LT(music_peak, 0.3f) << "the music stays light";
+  double loudest_music = -200;
+  for (const char* piece : {"title", "run", "finale"})
+    loudest_music = std::max(loudest_music, phone_loudness(alone(sound_named(bank, piece))));
+  EXPECT_GT(loudest_music, -40) << "the music is heard on a phone";
   for (const Sound& s : bank.sounds) {
-    if (s.name == bank.music) continue;
+    if (s.music) continue;
     SCOPED_TRACE(s.name);
-    Rig rig;
-    if (s.held)
-      rig.mixer.hold(s.name, 0.5f);
-    else
-      rig.mixer.play(s.name);
-    const float length = s.held ? 0.5f : s.duration();
-    const auto out = rig.render(length + 0.3f);
-    for (float x : out)
-      ASSERT_TRUE(std::isfinite(x) && std::abs(x) <= 1.0f);
-    EXPECT_GT(peak(out), 2 * music_peak);
+    const auto out = alone(s, 0.3f);
+    test::expect_within_one(out);
+    const auto own = test::slice(out, 0, out.size() - static_cast<size_t>(0.3 * kRate));
+    EXPECT_GE(energy_share(own, kRate, 300, 8000), 0.6) << "most of it where a phone plays";
+    EXPECT_GT(phone_loudness(own), loudest_music + 8) << "it stands over the music";
     EXPECT_LT(std::abs(out.front()), 0.01f);
     EXPECT_EQ(peak(out, out.size() - kRate / 10), 0.0f) << "still sounding after its end";
+  }
+}
+
+TEST(GameSounds, ImpactsOpenWithAMidRangeTransient) {
+  // The first 15 ms of a knock-down, the boss's landing and the strike: a slap that a phone
+  // plays, well above its body.
+  const SoundBank bank = game_sound_bank();
+  for (const char* name : {"thud", "slam", "launch"}) {
+    SCOPED_TRACE(name);
+    const auto out = alone(sound_named(bank, name));
+    const auto onset = test::slice(out, 0, kRate * 15 / 1000);
+    EXPECT_GE(energy_share(onset, kRate, 1000, 8000), 0.5);
+    EXPECT_GT(phone_loudness(onset), phone_loudness(out) + 3);
+  }
+}
+
+TEST(GameSounds, TheWarningsAreTheLoudestAndTheLoseStingNoLouderThanTheWin) {
+  const SoundBank bank = game_sound_bank();
+  double quietest_warning = 0;
+  for (const char* warning : {"snip", "buzz"})
+    quietest_warning =
+        std::min(quietest_warning, phone_loudness(alone(sound_named(bank, warning))));
+  for (const Sound& s : bank.sounds) {
+    if (s.music || s.name == "snip" || s.name == "buzz") continue;
+    SCOPED_TRACE(s.name);
+    EXPECT_LT(phone_loudness(alone(s)), quietest_warning - 1);
+  }
+  const auto win = alone(sound_named(bank, "fanfare")), lose = alone(sound_named(bank, "sad_fall"));
+  EXPECT_LE(rms_of(lose), rms_of(win));
+  EXPECT_LE(phone_loudness(lose), phone_loudness(win));
+}
+
+TEST(GameSounds, EveryPieceOfMusicCarriesAboveThreeHundredHertz) {
+  const SoundBank bank = game_sound_bank();
+  int pieces = 0;
+  for (const Sound& s : bank.sounds) {
+    if (!s.music) continue;
+    SCOPED_TRACE(s.name);
+    ++pieces;
+    const auto out = alone(s, 0.5f);
+    test::expect_within_one(out);
+    EXPECT_GE(energy_share(out, kRate, 300, kRate), 0.4);
+    if (s.loop > 0) {
+      EXPECT_GT(peak(out, out.size() - kRate / 4), 0.02f) << "a loop goes on";
+    } else {
+      EXPECT_EQ(peak(out, out.size() - kRate / 10), 0.0f) << "a sting ends";
+    }
+  }
+  EXPECT_EQ(pieces, 5) << "title, run, finale and the two stings";
+}
+
+TEST(GameSounds, TheMusicChangesWithoutAClick) {
+  // Each change the game makes, at several moments of the piece playing: the step between
+  // neighbouring samples stays within what the two pieces make on their own.
+  struct Change {
+    const char* from;
+    const char* to;
+  };
+  const Change changes[] = {{"title", "run"},    {"run", "finale"},  {"finale", "fanfare"},
+                            {"run", "sad_fall"}, {"fanfare", "run"}, {"sad_fall", "run"}};
+  auto render = [](const char* first, const char* second, int switch_step) {
+    Rig rig(true);
+    std::vector<float> out;
+    rig.mixer.play(first);
+    for (int step = 0; step < switch_step + 40; ++step) {
+      if (step == switch_step && second) rig.mixer.play(second);
+      rig.step(out);
+    }
+    return out;
+  };
+  for (const Change& c : changes) {
+    for (int switch_step : {30, 47, 61}) {
+      SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " at step " << switch_step);
+      const auto both = render(c.from, c.to, switch_step);
+      const auto before = render(c.from, nullptr, switch_step);
+      const auto after = render(c.to, nullptr, 40);
+      const size_t at = static_cast<size_t>(switch_step) * kStepFrames;
+      const float own = test::max_step(before, at, at + 20 * kStepFrames) +
+                        test::max_step(after, 20 * kStepFrames);
+      EXPECT_LE(test::max_step(both, at - kStepFrames, at + 20 * kStepFrames), 1.1f * own);
+    }
   }
 }
 
 TEST(GameSounds, EachNoteSoundsOnceAStep) {
   struct Case {
     const char* note;
-    const char* sound;  // nullptr: a note with no sound
+    const char* sound;  // nullptr: a note with no effect
     float pitch;
+    const char* music;  // the music it brings in, or nullptr
   };
   const Case cases[] = {
-      {"cut", "snip", 1},
-      {"blow", "whoosh", 1},
-      {"balm", "pop", 1},
-      {"stickman_down", "thud", 1},
-      {"afroman_down", "thud", 1},
-      {"boss_launch", "launch", 1},
-      {"boss_land:3.5", "thud", 0.7f},
-      {"coin_counted", "coin", 1},
-      {"level_built:3", nullptr, 1},
-      {"saved", nullptr, 1},
-      {"trim", nullptr, 1},
+      {"cut", "snip", 1, nullptr},           {"blow", "whoosh", 1, nullptr},
+      {"balm", "pop", 1, nullptr},           {"stickman_down", "thud", 1, nullptr},
+      {"afroman_down", "thud", 1, nullptr},  {"boss_launch", "launch", 1, "finale"},
+      {"boss_land:3.5", "slam", 1, nullptr}, {"coin_counted", "coin", 1, nullptr},
+      {"level_built:3", nullptr, 1, "run"},  {"saved", nullptr, 1, nullptr},
+      {"trim", nullptr, 1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    // Heard twice in one step, as the cutters note it, then again a step later.
-    Rig cued, played;
+    // Heard twice in one step, as the cutters note it, then again a step later; over the
+    // title music, which goes on unless the note changes it.
+    Rig cued(true), played(true);
     std::vector<float> a, b;
     cued.step(a, {c.note, c.note});
     if (c.sound) played.mixer.play(c.sound, c.pitch);
+    if (c.music) played.mixer.play(c.music);
     played.step(b);
     for (int i = 0; i < 30; ++i) {
       cued.step(a);
       played.step(b);
     }
     EXPECT_EQ(a, b);
-    if (c.sound) {
-      EXPECT_GT(peak(a), 0.05f);
+    Rig title_only(true);
+    std::vector<float> t;
+    for (int i = 0; i < 31; ++i)
+      title_only.step(t);
+    if (c.sound || c.music) {
+      EXPECT_NE(a, t);
     } else {
-      EXPECT_EQ(peak(a), 0.0f);
+      EXPECT_EQ(a, t);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/wave_tables.h"
 #include "platform/core/log.h"
 
 namespace tr {
@@ -17,6 +18,7 @@ constexpr float kDuckFull = 0.25f;  // effects level at which the music is fully
 // Voices past this many give way (oldest first) so a burst of coins cannot starve the pool.
 constexpr int kSounding = 24;
 constexpr float kStealFade = 0.005f;
+constexpr float kMusicMakeWay = 0.01f;
 constexpr float kLimit = 0.95f;
 constexpr int kBlock = 256;
 
@@ -51,11 +53,14 @@ int Mixer::find(std::string_view name) const {
 
 void Mixer::start(int sample_rate) {
   stop();
+  WaveTables::get();  // built here, not in the first audio callback
   rate_ = std::max(8000, sample_rate);
   queue_.clear();
   for (Voice& v : voices_)
     v = Voice();
-  music_ = Voice();
+  for (Voice& v : music_)
+    v = Voice();
+  music_now_ = -1;
   serial_ = 0;
   for (int c = 0; c < 2; ++c) {
     target_[c] = muted_[c] ? 0.0f : 1.0f;
@@ -69,8 +74,10 @@ void Mixer::start(int sample_rate) {
   duck_release_ = per_sample(0.3f, rate_);
   duck_smooth_ = per_sample(0.02f, rate_);
   limiter_release_ = per_sample(0.15f, rate_);
-  if (music_index_ >= 0)
-    music_.start(bank_.sounds[music_index_], music_index_, 1, 1, seed_for(serial_++), rate_, 0);
+  if (music_index_ >= 0) {
+    music_[0].start(bank_.sounds[music_index_], music_index_, 1, 1, seed_for(serial_++), rate_, 0);
+    music_now_ = 0;
+  }
   started_.store(true, std::memory_order_release);
 }
 
@@ -91,7 +98,7 @@ void Mixer::play(std::string_view name, float pitch, float gain) {
     if (warned_.emplace(name).second) log_warning("no sound named \"" + std::string(name) + "\"");
     return;
   }
-  send({Command::sound_on, i, pitch, gain});
+  send({bank_.sounds[i].music ? Command::music_on : Command::sound_on, i, pitch, gain});
 }
 
 void Mixer::hold(std::string_view name, float seconds) {
@@ -132,6 +139,10 @@ void Mixer::apply(const Command& c) {
     target_[c.sound] = c.a > 0 ? 0.0f : 1.0f;
     return;
   }
+  if (c.kind == Command::music_on) {
+    start_music(c);  // muted or not: unmuting brings back the music of the moment
+    return;
+  }
   if (target_[index(Channel::effects)] == 0) return;  // muted: nothing new starts
   const Sound& sound = bank_.sounds[c.sound];
   if (c.kind == Command::sound_held) {
@@ -155,6 +166,30 @@ void Mixer::apply(const Command& c) {
   }
 }
 
+void Mixer::start_music(const Command& c) {
+  const Sound& sound = bank_.sounds[c.sound];
+  if (music_now_ >= 0) {
+    Voice& now = music_[music_now_];
+    if (now.active() && !now.releasing() && now.sound_index() == c.sound) return;
+    now.release(sound.fade);
+  }
+  // Pieces already fading out make way quickly, so a burst of changes keeps places free; if
+  // none is, the quietest fading piece gives up its place.
+  for (int i = 0; i < kMusicVoices; ++i)
+    if (i != music_now_ && music_[i].active()) music_[i].release(kMusicMakeWay);
+  int place = -1;
+  for (int i = 0; i < kMusicVoices; ++i) {
+    if (!music_[i].active()) {
+      place = i;
+      break;
+    }
+    if (place < 0 || music_[i].level() < music_[place].level()) place = i;
+  }
+  music_[place].start(sound, c.sound, c.a, c.b, seed_for(serial_), rate_, serial_);
+  ++serial_;
+  music_now_ = place;
+}
+
 void Mixer::render(float* out, int frames) {
   if (!started()) {
     std::fill(out, out + frames, 0.0f);
@@ -172,11 +207,13 @@ void Mixer::mix_block(float* out, int frames) {
   std::array<float, kBlock> effects{}, music{};
   for (Voice& v : voices_)
     if (v.active()) v.mix(effects.data(), frames);
-  if (music_.active()) {
-    if (gain_[mu] > 0 || target_[mu] > 0)
-      music_.mix(music.data(), frames);
+  const bool music_heard = gain_[mu] > 0 || target_[mu] > 0;
+  for (Voice& v : music_) {
+    if (!v.active()) continue;
+    if (music_heard)
+      v.mix(music.data(), frames);
     else
-      music_.skip(frames);
+      v.skip(frames);
   }
   for (int i = 0; i < frames; ++i) {
     for (int ch = 0; ch < 2; ++ch) {

@@ -1,6 +1,7 @@
-// Mixer: plays the sounds of a SoundBank on two channels, effects over a looping music track,
-// and hands finished samples to whoever pulls them (the desktop audio device, tests). The game
-// thread calls play, hold and set_muted; the audio thread calls render. Commands cross by a
+// Mixer: plays the sounds of a SoundBank on two channels, effects over the music, and hands
+// finished samples to whoever pulls them (the desktop audio device, tests). The music changes
+// with a crossfade when a piece of music is played. The game thread calls play, hold and
+// set_muted; the audio thread calls render. Commands cross by a
 // lock-free queue and take effect at the start of the next rendered block, so the same
 // commands between the same blocks always give the same samples. Until start() nothing is
 // queued or mixed, which keeps headless runs silent and cheap. Owned by the engine.
@@ -25,6 +26,8 @@ enum class Channel : std::uint8_t { effects = 0, music = 1 };
 class Mixer {
  public:
   static constexpr int kVoices = 32;
+  // The music playing and those still fading out behind it.
+  static constexpr int kMusicVoices = 4;
 
   // Game thread, while stopped: the sounds to play. A bank with problems is refused and its
   // problems returned; the old bank stays.
@@ -38,7 +41,8 @@ class Mixer {
   bool started() const { return started_.load(std::memory_order_acquire); }
   int sample_rate() const { return rate_; }
 
-  // Game thread. A one-shot sound; `pitch` scales its frequencies.
+  // Game thread. A one-shot sound; `pitch` scales its frequencies. A piece of music takes the
+  // music channel over instead, unless it is the one playing already, which goes on.
   void play(std::string_view name, float pitch = 1, float gain = 1);
   // A held sound: starts it, or keeps the one playing, for `seconds` more.
   void hold(std::string_view name, float seconds);
@@ -51,7 +55,7 @@ class Mixer {
 
  private:
   struct Command {
-    enum Kind : std::uint8_t { sound_on, sound_held, channel_mute } kind = sound_on;
+    enum Kind : std::uint8_t { sound_on, sound_held, music_on, channel_mute } kind = sound_on;
     int sound = 0;  // the sound, or the channel for mute
     float a = 1;    // pitch; hold seconds; 1 muted, 0 not
     float b = 1;    // gain
@@ -61,6 +65,7 @@ class Mixer {
   void send(const Command& c);
   void apply(const Command& c);
   Voice* free_voice();
+  void start_music(const Command& c);
   void mix_block(float* out, int frames);
 
   SoundBank bank_;
@@ -73,7 +78,8 @@ class Mixer {
 
   // The audio thread's state.
   std::array<Voice, kVoices> voices_;
-  Voice music_;
+  std::array<Voice, kMusicVoices> music_;
+  int music_now_ = -1;  // the place in music_ of the music playing
   std::array<float, 2> gain_{}, target_{}, gain_step_{};
   float duck_env_ = 0, duck_ = 1, limiter_ = 1;
   float duck_release_ = 0, duck_smooth_ = 0, limiter_release_ = 0;

@@ -53,7 +53,10 @@ std::vector<std::string> check_bank(const SoundBank& bank) {
     if (s.tones.empty()) out.push_back(s.name + ": tones: expected at least one tone");
     if (!in_range(s.gain, 0, 4)) out.push_back(s.name + ": gain: expected 0..4");
     if (!in_range(s.loop, 0, 600)) out.push_back(s.name + ": loop: expected 0..600 s");
-    if (s.loop > 0 && s.held) out.push_back(s.name + ": held: a loop cannot also be held");
+    if (s.loop > 0 && !s.music) out.push_back(s.name + ": loop: only music loops");
+    if (s.music && s.held) out.push_back(s.name + ": held: music cannot be held");
+    if (s.music && !in_range(s.fade, 0.002f, 10))
+      out.push_back(s.name + ": fade: expected 0.002..10 s");
     const Filter& f = s.filter;
     if (f.mode != FilterMode::none) {
       if (!in_range(f.cutoff, 10, 20000))
@@ -72,8 +75,8 @@ std::vector<std::string> check_bank(const SoundBank& bank) {
                            [&](const Sound& s) { return s.name == bank.music; });
     if (it == bank.sounds.end())
       out.push_back("music: no sound named \"" + bank.music + "\"");
-    else if (!(it->loop > 0))
-      out.push_back("music: \"" + bank.music + "\" must loop (loop > 0)");
+    else if (!it->music)
+      out.push_back("music: \"" + bank.music + "\" is not music (music: true)");
   }
   return out;
 }

@@ -43,8 +43,13 @@ struct Sound {
   std::vector<Tone> tones;
   Filter filter;
   float gain = 1;
-  float loop = 0;     // > 0: the tones repeat every `loop` seconds until stopped (music)
   bool held = false;  // sounds while kept alive by Mixer::hold, then fades out
+  // A piece of music: it plays on the music channel in place of the one before, which fades
+  // out over `fade` seconds. One that loops plays until the next; one that does not (a sting)
+  // plays once and leaves silence.
+  bool music = false;
+  float loop = 0;  // > 0: the tones repeat every `loop` seconds (music only)
+  float fade = 0.3f;
 
   // Seconds until the last tone has ended (a held tone of length 0 counts as its attack).
   float duration() const;
@@ -52,7 +57,7 @@ struct Sound {
 
 struct SoundBank {
   std::vector<Sound> sounds;
-  std::string music;  // the looping sound of the music channel; empty: no music
+  std::string music;  // the music playing from the start; empty: none until asked for
 };
 
 // Problems with a bank, each naming the sound, the tone and the field

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/wave_tables.h"
+
 namespace tr {
 
 namespace {
@@ -26,21 +28,6 @@ float hashed_level(std::uint32_t seed, std::int64_t i) {
   x *= 0x846CA68Bu;
   x ^= x >> 16;
   return static_cast<float>(x) * (2.0f / 4294967295.0f) - 1.0f;
-}
-
-// Smooths the jump of a saw or square edge over one sample (polyBLEP), which keeps low buzzes
-// free of the aliasing whine.
-double blep(double phase, double dt) {
-  if (dt <= 0) return 0;
-  if (phase < dt) {
-    const double x = phase / dt;
-    return x + x - x * x - 1.0;
-  }
-  if (phase > 1.0 - dt) {
-    const double x = (phase - 1.0) / dt;
-    return x * x + x + x + 1.0;
-  }
-  return 0;
 }
 
 float envelope(const Tone& tone, double tt) {
@@ -69,19 +56,16 @@ void phase_at(const Tone& tone, double tt, float pitch, double& cycles, double& 
   }
 }
 
-float wave_at(Wave wave, double cycles, double dt, std::uint32_t seed) {
+// Triangle, square and saw come from band-limited tables (`tables` picked for the tone's pitch).
+float wave_at(Wave wave, double cycles, const WaveTables::Pick& tables, std::uint32_t seed) {
   const double p = cycles - std::floor(cycles);
   switch (wave) {
     case Wave::sine:
       return static_cast<float>(std::sin(kTwoPi * p));
     case Wave::triangle:
-      return static_cast<float>(4.0 * std::abs(p - 0.5) - 1.0);
+    case Wave::square:
     case Wave::saw:
-      return static_cast<float>(2.0 * p - 1.0 - blep(p, dt));
-    case Wave::square: {
-      const double q = p + 0.5 - std::floor(p + 0.5);
-      return static_cast<float>((p < 0.5 ? 1.0 : -1.0) + blep(p, dt) - blep(q, dt));
-    }
+      return WaveTables::read(tables, p);
     case Wave::noise: {
       const auto whole = static_cast<std::int64_t>(std::floor(cycles));
       const float a = hashed_level(seed, whole), b = hashed_level(seed, whole + 1);
@@ -113,7 +97,7 @@ void Voice::start(const Sound& sound, int sound_index, float pitch, float gain, 
 
 void Voice::release(float seconds) {
   if (!active()) return;
-  fade_step_ = -1.0f / std::max(1.0f, seconds * static_cast<float>(rate_));
+  fade_step_ = std::min(fade_step_, -1.0f / std::max(1.0f, seconds * static_cast<float>(rate_)));
 }
 
 void Voice::synthesise(float* buf, int n, double lt0) {
@@ -135,9 +119,12 @@ void Voice::synthesise(float* buf, int n, double lt0) {
     const double step = hz / rate_;
     const std::uint32_t tone_seed = seed_ + static_cast<std::uint32_t>(k) * 0x632BE5ABu;
     const float env_step = (env_b - env_a) / static_cast<float>(last - first);
+    const bool tabled = tone.wave != Wave::sine && tone.wave != Wave::noise;
+    const WaveTables::Pick tables =
+        tabled ? WaveTables::get().pick(tone.wave, step) : WaveTables::Pick{};
     for (int i = first; i < last; ++i) {
       const float env = env_a + env_step * static_cast<float>(i - first);
-      buf[i] += wave_at(tone.wave, cycles, step, tone_seed) * tone.gain * env;
+      buf[i] += wave_at(tone.wave, cycles, tables, tone_seed) * tone.gain * env;
       cycles += step;
     }
   }

@@ -18,12 +18,15 @@ class Voice {
   int sound_index() const { return index_; }
   std::uint64_t serial() const { return serial_; }
   bool releasing() const { return fade_step_ < 0; }
+  // 0..1 through its fades in and out.
+  float level() const { return fade_; }
 
   // Adds the next `frames` samples into `out`.
   void mix(float* out, int frames);
   // Advances without synthesising: a silent channel keeps its music's place.
   void skip(int frames);
-  // Fades to silence over `seconds`, then stops.
+  // Fades to silence over `seconds` (from full level), then stops; a faster fade under way
+  // keeps its pace.
   void release(float seconds);
   // A held sound stays for `samples` more samples, then fades out.
   void hold_for(std::int64_t samples) { hold_left_ = samples; }

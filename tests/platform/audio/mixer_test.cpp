@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "support/samples.h"
 
 namespace tr {
 namespace {
@@ -56,8 +57,13 @@ SoundBank test_bank() {
   Tone a = make_tone(Wave::triangle, 330, 0.4f), b = make_tone(Wave::triangle, 495, 0.4f);
   b.at = 0.5f;
   Sound tune = make_sound("tune", {a, b});
+  tune.music = true;
   tune.loop = 1.0f;
   bank.sounds.push_back(tune);
+  Sound drone = make_sound("drone", {make_tone(Wave::sine, 90, 2.0f)});
+  drone.music = true;
+  drone.loop = 2.0f;
+  bank.sounds.push_back(drone);
   bank.music = "tune";
   return bank;
 }
@@ -82,34 +88,18 @@ struct Rig {
   Mixer mixer;
 };
 
-float peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
-  float p = 0;
-  for (size_t i = from; i < std::min(to, s.size()); ++i)
-    p = std::max(p, std::abs(s[i]));
-  return p;
-}
+using test::expect_within_one;
+using test::max_step;
+using test::peak;
 
-// The largest change between neighbouring samples in [from, to).
-float max_step(const std::vector<float>& s, size_t from, size_t to) {
-  float m = 0;
-  for (size_t i = std::max<size_t>(from, 1); i < std::min(to, s.size()); ++i)
-    m = std::max(m, std::abs(s[i] - s[i - 1]));
-  return m;
-}
-
-void expect_within_one(const std::vector<float>& s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    ASSERT_TRUE(std::isfinite(s[i])) << "sample " << i;
-    ASSERT_LE(std::abs(s[i]), 1.0f) << "sample " << i;
-  }
-}
-
-// A busy minute of play in miniature: effects at odd moments, some of them noise.
+// A busy minute of play in miniature: effects at odd moments, some of them noise, and the
+// music changing.
 void busy_script(Mixer& m, int block) {
   if (block % 7 == 0) m.play("beep", 1.0f + 0.05f * static_cast<float>(block % 5));
   if (block % 11 == 3) m.play("hiss");
   if (block % 13 == 5) m.play("click", 1.5f, 0.5f);
   if (block > 20 && block < 60) m.hold("hum", 0.05f);
+  if (block % 37 == 10) m.play(block % 2 ? "drone" : "tune");
 }
 
 TEST(Mixer, TheSameTriggersGiveTheSameSamples) {
@@ -298,7 +288,9 @@ TEST(Mixer, BadBanksAreRefusedNamingSoundToneAndField) {
          b.sounds[2].filter.cutoff = 0;
        }},
       {"music: no sound named \"nosuch\"", [](SoundBank& b) { b.music = "nosuch"; }},
-      {"music: \"beep\" must loop", [](SoundBank& b) { b.music = "beep"; }},
+      {"music: \"beep\" is not music", [](SoundBank& b) { b.music = "beep"; }},
+      {"beep: loop: only music loops", [](SoundBank& b) { b.sounds[0].loop = 1; }},
+      {"tune: fade: expected 0.002..10 s", [](SoundBank& b) { b.sounds[7].fade = 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
