@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/entry.h"
 #include "app/game_sounds.h"
 #include "common/game_components.h"
 #include "platform/app/engine.h"
@@ -72,13 +73,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& problem : tr::install_game_sounds(engine))
     std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
-  const auto& build_list = engine.scenes().build_list();
-  // --level N goes straight into play: the game scene (index 1) starting at that level.
-  std::string first = !opt.scene.empty()   ? opt.scene
-                      : opt.level          ? (build_list.size() > 1 ? build_list[1] : std::string())
-                      : build_list.empty() ? std::string()
-                                           : build_list.front();
-  if (opt.level) engine.store().set_int("IndLevel", *opt.level);
+  const std::string first = tr::entry_scene(opt, engine.scenes().build_list());
   if (first.empty() || !engine.templates().find_scene(first)) {
     std::fprintf(stderr, "tressrun: no scene named \"%s\"\n", first.c_str());
     return 2;
@@ -88,7 +83,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tressrun: --screenshot needs the window; drop --headless\n");
       return 2;
     }
-    if (!engine.scenes().load_now(first)) return 2;
+    if (!tr::open_entry(engine, opt)) return 2;
     tr::HeadlessBackend headless;
     return tr::run_game(engine, headless, opt);
   }
@@ -106,7 +101,7 @@ int main(int argc, char** argv) {
   // Sound is a nicety: without a device the game plays on, silent.
   tr::SdlAudio audio;
   if (!audio.open(engine.audio(), problem)) tr::log_info(problem);
-  if (!engine.scenes().load_now(first)) return 2;
+  if (!tr::open_entry(engine, opt)) return 2;
   // The log has said why already; the player sees it too, in every scene.
   if (const auto& why = engine.store().not_saving())
     engine.scenes().keep_on_load(

@@ -32,7 +32,8 @@ std::string usage_text() {
   --script FILE          apply scripted touches (STEP down X Y | move X Y | up | click NAME)
   --record FILE          write every live touch in the script format
   --trace FILE           write one JSON line of game state after every fixed step
-  --until win|lose|end   stop at the first win screen, lose screen, or either
+  --until win|lose|end   stop at the first win screen, lose screen, or either; exit 1 if it
+                         has not come within --steps (default 30000 a level)
   --autoplay STRATEGY    play by touches: straight, collect or reckless
   --levels K             with --autoplay: play K levels in a row
   --verbose              log informational messages too

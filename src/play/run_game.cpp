@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "platform/app/application.h"
@@ -65,11 +66,16 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
                    !options.autoplay.empty());
   long long steps_run = 0;
   bool stop = false;
+  // A screen that never comes must not keep the run going for ever.
+  const bool awaiting = !options.until.empty();
+  const long long until_limit =
+      options.steps ? *options.steps : kUntilStepsPerLevel * options.levels;
   app.before_fixed_step = [&](Scene& scene, long long step) { session.before_step(scene, step); };
   app.after_fixed_step = [&](Scene& scene, long long step) {
     session.after_step(scene, step);
     ++steps_run;
     if (session.finished() || (options.steps && steps_run >= *options.steps)) stop = true;
+    if (awaiting && steps_run >= until_limit) stop = true;
     if (hooks.after_step) hooks.after_step(steps_run);
   };
   app.should_stop = [&] { return stop || (hooks.stop_after_frame && hooks.stop_after_frame()); };
@@ -86,6 +92,13 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
   session.close();
   if (!session.failure().empty()) {
     std::fprintf(stderr, "tressrun: %s\n", session.failure().c_str());
+    return 1;
+  }
+  if (awaiting && !session.finished() && steps_run >= until_limit) {
+    const std::string screen = options.until == "end" ? "win or lose" : options.until;
+    std::fprintf(
+        stderr, "tressrun: --until %s: no %s screen within %lld steps (--steps N sets the limit)\n",
+        options.until.c_str(), screen.c_str(), until_limit);
     return 1;
   }
   return 0;

@@ -29,7 +29,11 @@ struct RunHooks {
 // tap reaches buttons by the path a finger takes. Once per engine, before its first frame.
 void route_touches_to_ui(Engine& engine);
 
-// Returns the process exit code.
+// A run waiting with --until for a screen stops after this many steps per level unless --steps
+// says otherwise: ten minutes of play at 50 steps a second, far beyond any level.
+constexpr long long kUntilStepsPerLevel = 30000;
+
+// Returns the process exit code: 1 also when --until's screen did not come within the limit.
 int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHooks hooks = {});
 
 }  // namespace tr

@@ -14,9 +14,11 @@ if [ "$(id -u)" -eq 0 ]; then
   chown nobody:nogroup "$work"
 fi
 run() { "${as_user[@]}" "$@"; }
-# The save's entries (the events log beside them may grow) and a regular file's bytes.
+# The directory's mode and owner, the save's entries and a regular file's bytes (the events log
+# beside them may be made or grow, which moves the directory's time).
 state() {
-  (cd "$1" && ls -lad --time-style=+%s . save.txt* && if [ -f save.txt ]; then sha256sum save.txt; fi)
+  (cd "$1" && stat -c '%A %U %G' . && ls -lad --time-style=+%s save.txt* &&
+    if [ -f save.txt ]; then sha256sum save.txt; fi)
 }
 good='# tressrun save v1\nIndLevel 3\nMoney 44\n# end\n'
 

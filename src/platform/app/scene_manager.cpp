@@ -58,6 +58,11 @@ bool SceneManager::load_now(const std::string& name) {
   return errors.empty();
 }
 
+bool SceneManager::boot(const std::string& name) {
+  if (build_list_.empty() || build_list_.front() == name) return load_now(name);
+  return load_now(build_list_.front()) && load_now(name);
+}
+
 int SceneManager::active_index() const {
   const auto it = std::find(build_list_.begin(), build_list_.end(), active_name_);
   return it == build_list_.end() ? -1 : static_cast<int>(it - build_list_.begin());

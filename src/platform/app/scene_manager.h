@@ -30,6 +30,10 @@ class SceneManager {
   bool apply_pending();
   // Loads immediately (start-up and tests). Returns false and logs if it cannot.
   bool load_now(const std::string& name);
+  // Starts the app at `name` as if the player had come from scene 0: scene 0 is built (its
+  // objects wake, and those it keeps on load survive) and at once replaced by `name`, so it is
+  // never shown. Just scene 0 when `name` is scene 0. Returns false if either load fails.
+  bool boot(const std::string& name);
 
   Scene* active() const { return active_.get(); }
   const std::string& active_name() const { return active_name_; }
