@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/scene/scene_context.h"
+
 namespace tr {
 
 class AppServices {
@@ -48,10 +50,7 @@ class AppServices {
 
   // The part of the game view clear of notches, rounded corners and system bars, as insets
   // from its edges in view units; none unless the screen says so.
-  struct Insets {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const Insets&, const Insets&) = default;
-  };
+  using Insets = ScreenInsets;
   const Insets& safe_area() const { return safe_area_; }
   void set_safe_area(const Insets& insets) { safe_area_ = insets; }
 

@@ -37,7 +37,7 @@ Rect ui_view_rect(const Scene& scene) {
 }
 
 Rect ui_safe_rect(const Scene& scene) {
-  const AppServices::Insets& inset = scene.engine().services().safe_area();
+  const ScreenInsets inset = scene.context().safe_area();
   Rect r = ui_view_rect(scene);
   r.min += Vec2(inset.left, inset.bottom);
   r.max -= Vec2(inset.right, inset.top);
