@@ -2,10 +2,9 @@
 // stress scene, the cost of sleeping stickmen, an assembled level's build and memory over many
 // levels. Prints one line per figure: NAME value unit (target). Run by tools/bench.sh; a name
 // runs one group: headroom, crowd, sleeping, build or memory.
-// Timings are medians of repetitions, and every figure is a ratio of two measures taken in the
-// same run (simulated time over CPU time, one cost over another), since the machine is shared.
-#include <time.h>
-
+// Timings are medians of repetitions on the monotonic clock (bench_clock.h), and every figure is
+// a ratio of two measures taken in the same run (simulated time over the time it took, one cost
+// over another), since the machine is shared.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_clock.h"
 #include "common/game_components.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
@@ -43,20 +43,10 @@ using namespace tr;
 
 constexpr double kFixedStep = 0.02;
 
-// Costs are the CPU time of this thread: the time the shared machine gives to other processes
-// in between does not count, as it would not on a player's phone.
-struct Clock {
-  using time_point = double;
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  }
-};
-
-double seconds_since(double t0) {
-  return Clock::now() - t0;
-}
+using bench::checked;
+using bench::line;
+using bench::now_seconds;
+using bench::seconds_since;
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -75,11 +65,6 @@ long peak_rss_kb() {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   return 0;
-}
-
-void line(const char* name, double value, const char* unit, const char* target) {
-  std::printf("%s %.4g %s (%s)\n", name, value, unit, target);
-  std::fflush(stdout);
 }
 
 // A fixture that is not what its figure says is a failed benchmark, not a figure.
@@ -139,7 +124,7 @@ std::vector<double> play_level(int level) {
   const Autoplay::Touch touch = touches_into(g.engine->input());
   std::vector<double> costs;
   for (long long step = 0; step < 20000; ++step) {
-    const auto t0 = Clock::now();
+    const double t0 = now_seconds();
     bot.step(g.scene(), step, touch);
     g.step();
     costs.push_back(seconds_since(t0));
@@ -156,8 +141,8 @@ void headroom(const char* name, int level) {
     double total = 0;
     for (double c : costs)
       total += c;
-    times.push_back(static_cast<double>(costs.size()) * kFixedStep / total);
-    p99s.push_back(percentile(costs, 0.99) / kFixedStep);
+    times.push_back(static_cast<double>(costs.size()) * kFixedStep / checked(total, "a level"));
+    p99s.push_back(checked(percentile(costs, 0.99), "a level's 99th percentile step") / kFixedStep);
   }
   char label[96];
   std::snprintf(label, sizeof label, "headroom_%s", name);
@@ -233,23 +218,23 @@ CrowdCosts crowd_stress_once() {
   const std::vector<Ref<stickman>> left(crowd.begin(), crowd.end());  // some remove themselves
   std::vector<double> costs;
   for (int i = 0; i < 150; ++i) {
-    const auto t0 = Clock::now();
+    const double t0 = now_seconds();
     g.step();
     costs.push_back(seconds_since(t0));
   }
   require(runner.spinmode == Run, "the runner stopped running during the stress");
   CrowdCosts out;
-  out.p99 = percentile(costs, 0.99) / kFixedStep;
+  out.p99 = checked(percentile(costs, 0.99), "the crowd's 99th percentile step") / kFixedStep;
 
   GameObject* level = g.gm().CurLevel.get();
   require(level != nullptr, "the game has no level to remove");
-  const auto t0 = Clock::now();
+  const double t0 = now_seconds();
   scene.destroy(*level);
   for (const Ref<stickman>& s : left)
     if (s) scene.destroy(s->game_object());  // those still lying there
   scene.end_frame();
   g.step();  // the physics world lets go of what left at its next step
-  out.teardown = seconds_since(t0) / (1.0 / 60);
+  out.teardown = checked(seconds_since(t0), "the teardown") / (1.0 / 60);
   return out;
 }
 
@@ -300,7 +285,7 @@ void sleeping_crowd() {
   // The three in turn, so a change in the machine's speed touches all of them alike.
   std::vector<double> e, s, a;
   auto cost = [](Game& g) {
-    const auto t0 = Clock::now();
+    const double t0 = now_seconds();
     for (int i = 0; i < 50; ++i)
       g.step();
     return seconds_since(t0) / 50;
@@ -310,8 +295,11 @@ void sleeping_crowd() {
     s.push_back(cost(*sleeping));
     a.push_back(cost(*awake));
   }
-  const double per_sleeping = std::max(0.0, median(s) - median(e)) / kSleeping;
-  const double per_awake = std::max(1e-12, median(a) - median(e)) / kAwake;
+  const double empty_cost = checked(median(e), "the empty level's step");
+  const double per_sleeping =
+      std::max(0.0, checked(median(s), "the sleeping crowd's step") - empty_cost) / kSleeping;
+  const double per_awake =
+      std::max(1e-12, checked(median(a), "the awake crowd's step") - empty_cost) / kAwake;
   line("sleeping_crowd_ratio", per_sleeping / per_awake, "of_awake", "target <= 0.01");
   line("sleeping_stickman_cost", per_sleeping * 1e9, "ns_per_step", "added cost of one");
 }
@@ -324,12 +312,13 @@ void level_build() {
   std::vector<double> runs;
   for (int r = 0; r < 7; ++r) {
     gm.IndLevel = 50 + r;  // beyond the authored levels: assembled
-    const auto t0 = Clock::now();
+    const double t0 = now_seconds();
     gm.createlevel();
     runs.push_back(seconds_since(t0));
     g.step();
   }
-  line("level_build_20_sections", median(runs) / (1.0 / 60), "of_60hz_frame", "target <= 0.5");
+  line("level_build_20_sections", checked(median(runs), "a level build") / (1.0 / 60),
+       "of_60hz_frame", "target <= 0.5");
 }
 
 void memory() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "common/game_components.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -38,24 +39,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace tr;
+using bench::checked;
+using bench::line;
+using bench::now_seconds;
+using bench::seconds_since;
 
 constexpr double kFrame = 1.0 / 60;
 constexpr int kWidth = 720, kHeight = 1280;
 
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void line(const char* name, double value, const char* unit, const char* target) {
-  std::printf("%s %.4g %s (%s)\n", name, value, unit, target);
-  std::fflush(stdout);
 }
 
 // The first level played by the bot in a window's engine. Each step is followed by the frame's
@@ -137,7 +132,7 @@ int startup(const std::string& scene_name, long long launch_ns) {
                           launch_ns) /
       1e6;
   const std::string name = "startup_" + scene_name + "_first_frame";
-  line(name.c_str(), ms, "ms", "target <= 400");
+  line(name.c_str(), checked(ms / 1e3, "the start-up") * 1e3, "ms", "target <= 400");
   return 0;
 }
 
@@ -193,11 +188,11 @@ int main(int argc, char** argv) {
   // Our preparation, the whole render call and the finished frame, in turn at the same frame.
   std::vector<double> prep, render;
   for (int r = 0; r < 31; ++r) {
-    auto t0 = Clock::now();
+    double t0 = now_seconds();
     play.prepare(list, static_cast<float>(kFrame));
     ui.build(play.scene(), font.get(), Rect{Vec2(0), Vec2(view.width, view.height)}, right);
     prep.push_back(seconds_since(t0));
-    t0 = Clock::now();
+    t0 = now_seconds();
     renderer.render(play.scene(), kWidth, kHeight, view.pixels, static_cast<float>(kFrame));
     render.push_back(seconds_since(t0));
     renderer.finish();
@@ -205,7 +200,7 @@ int main(int argc, char** argv) {
   // The loop from there on, as a player sees it: step, frame, render and show.
   std::vector<double> loop;
   for (int r = 0; r < 60; ++r) {
-    const auto t0 = Clock::now();
+    const double t0 = now_seconds();
     if (!play.step()) break;
     window.render(play.engine(), play.scene());
     renderer.finish();
@@ -213,9 +208,11 @@ int main(int argc, char** argv) {
   }
   std::printf("frame_busiest %zu mesh_instances (at step %lld of the first level)\n", most,
               busiest);
-  line("frame_prep_busiest", median(prep) / kFrame, "of_60hz_frame", "target <= 0.25");
-  line("frame_render_call_busiest", median(render) / kFrame, "of_60hz_frame",
-       "ours and the GL driver's, for reference");
-  line("fps_software_720x1280", 1 / median(loop), "fps", "shown on llvmpipe");
+  line("frame_prep_busiest", checked(median(prep), "the frame's preparation") / kFrame,
+       "of_60hz_frame", "target <= 0.25");
+  line("frame_render_call_busiest", checked(median(render), "the render call") / kFrame,
+       "of_60hz_frame", "ours and the GL driver's, for reference");
+  line("fps_software_720x1280", 1 / checked(median(loop), "a shown frame"), "fps",
+       "shown on llvmpipe");
   return 0;
 }

@@ -1,19 +1,22 @@
 // One fixed step of a busy world, through our physics layer and on bare Bullet side by side in
 // one run: 100 ragdolls of 11 bodies falling onto a ground, 500 static boxes, and 200 triggers
-// with a kinematic body moving through each. Prints the median microseconds per step of both
-// and their ratio, over the whole run and over the fall (the first 100 steps).
+// with a kinematic body moving through each. Prints the mean and median microseconds per step of
+// both and their ratios, over the whole run and over the fall (the first 100 steps), and checks
+// every trigger event of ours against the step it belongs on.
+// The last line is the whole run's ratio of means, as tools/bench.sh reads it.
 //   bench_physics [steps]
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/physics/collider.h"
@@ -260,12 +263,46 @@ class Mover : public tr::Component {
   void fixed_update() override { transform().set_position(mover_position(index, ++step)); }
 };
 
+// The trigger events of each step, checked after it against the truth: a mover is inside a
+// trigger while its centre is within 1.4 (half the box and the ball's radius) of the box's centre
+// along x. Movers swing into the triggers beside their own too.
 class Counter : public tr::Component {
  public:
+  enum Heard { nothing, enter, stay, exit, several };
   static inline long long events = 0;
-  void on_trigger_enter(tr::Collider&) override { ++events; }
-  void on_trigger_stay(tr::Collider&) override { ++events; }
-  void on_trigger_exit(tr::Collider&) override { ++events; }
+  int index = 0;
+  std::vector<std::pair<int, Heard>> heard;  // by mover, this step
+
+  void on_trigger_enter(tr::Collider& other) override { note(other, enter); }
+  void on_trigger_stay(tr::Collider& other) override { note(other, stay); }
+  void on_trigger_exit(tr::Collider& other) override { note(other, exit); }
+
+  // How many movers' events of step `step` were not the truth's; a placement within 1 mm of the
+  // boundary could go either way and is not judged.
+  int wrong_at(int step) const {
+    int wrong = 0;
+    const int row = index / 20;
+    for (int m = std::max(index - 1, row * 20); m <= std::min(index + 1, row * 20 + 19); ++m) {
+      auto depth = [&](int at) {
+        return 1.4f - std::abs(mover_position(m, at).x - trigger_position(index).x);
+      };
+      // Before the first step nothing was inside.
+      const float now = depth(step), before = step > 1 ? depth(step - 1) : -1;
+      if (std::abs(now) < 1e-3f || std::abs(before) < 1e-3f) continue;
+      const Heard truth = now > 0 ? (before > 0 ? stay : enter) : (before > 0 ? exit : nothing);
+      Heard got = nothing;
+      for (const auto& [mover, h] : heard)
+        if (mover == m) got = got == nothing ? h : several;
+      if (got != truth) ++wrong;
+    }
+    return wrong;
+  }
+
+ private:
+  void note(tr::Collider& other, Heard h) {
+    ++events;
+    heard.emplace_back(other.game_object().get_component<Mover>()->index, h);
+  }
 };
 
 struct OurWorld {
@@ -291,7 +328,8 @@ struct OurWorld {
       auto& box = zone.add_component<tr::BoxCollider>();
       box.size = Vec3(2);
       box.is_trigger = true;
-      zone.add_component<Counter>();
+      counters.push_back(&zone.add_component<Counter>());
+      counters.back()->index = i;
       tr::GameObject& mover = scene.create_object("mover");
       mover.transform().set_position(mover_position(i, 0));
       mover.add_component<tr::SphereCollider>().radius = 0.4f;
@@ -299,17 +337,29 @@ struct OurWorld {
       mover.add_component<Mover>().index = i;
     }
     const tr::Template& ragdoll = *engine.templates().find("ragdoll");
-    for (int i = 0; i < kRagdolls; ++i)
-      scene.instantiate(ragdoll)->transform().set_position(ragdoll_origin(i));
+    for (int i = 0; i < kRagdolls; ++i) {
+      tr::GameObject* r = scene.instantiate(ragdoll);
+      r->transform().set_position(ragdoll_origin(i));
+      hips.push_back(r->transform().find("hips"));
+    }
   }
   void step() { engine.run_fixed_step(scene); }
-  float mean_hips_height() {
-    float sum = 0;
-    int n = 0;
-    for (tr::GameObject* g : scene.find_all_with_tag("Untagged"))
-      if (g->name() == "hips") sum += g->transform().position().y, ++n;
-    return n ? sum / static_cast<float>(n) : 0;
+  // Checks the events of the step just run (step `n`, counting from 1) and clears them.
+  void check_triggers(int n) {
+    for (Counter* c : counters) {
+      off_step += c->wrong_at(n);
+      c->heard.clear();
+    }
   }
+  float mean_hips_height() const {
+    float sum = 0;
+    for (const tr::Transform* h : hips)
+      sum += h->position().y;
+    return hips.empty() ? 0 : sum / static_cast<float>(hips.size());
+  }
+  std::vector<tr::Transform*> hips;
+  std::vector<Counter*> counters;
+  long long off_step = 0;  // (trigger, mover, step) whose events were not the truth's
 
   tr::Engine engine;
   tr::Scene scene{engine};
@@ -461,43 +511,61 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double mean(const std::vector<double>& v) {
+  return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int steps = argc > 1 ? std::max(100, std::atoi(argv[1])) : 400;
   OurWorld ours;
   BareWorld bare;
-  using clock = std::chrono::steady_clock;
-  std::vector<double> ours_us, bare_us;
+  std::vector<double> ours_s, bare_s;
   for (int i = 0; i < steps; ++i) {
     // Alternate which goes first so neither always finds the caches warm.
     auto time = [](auto& world) {
-      const auto start = clock::now();
+      const double start = bench::now_seconds();
       world.step();
-      return std::chrono::duration<double, std::micro>(clock::now() - start).count();
+      return bench::seconds_since(start);
     };
     if (i % 2) {
-      ours_us.push_back(time(ours));
-      bare_us.push_back(time(bare));
+      ours_s.push_back(time(ours));
+      bare_s.push_back(time(bare));
     } else {
-      bare_us.push_back(time(bare));
-      ours_us.push_back(time(ours));
+      bare_s.push_back(time(bare));
+      ours_s.push_back(time(ours));
     }
+    ours.check_triggers(i + 1);
   }
+  // The mean ratio of the steps from..to; prints both builds' means and medians.
   auto report = [&](const char* label, size_t from, size_t to) {
-    const std::vector<double> o(ours_us.begin() + from, ours_us.begin() + to);
-    const std::vector<double> b(bare_us.begin() + from, bare_us.begin() + to);
-    const double mo = median(o), mb = median(b);
-    std::printf("%-22s ours %8.1f us   bare Bullet %8.1f us   ratio %.3f\n", label, mo, mb,
-                mb > 0 ? mo / mb : 0.0);
+    const std::vector<double> o(ours_s.begin() + from, ours_s.begin() + to);
+    const std::vector<double> b(bare_s.begin() + from, bare_s.begin() + to);
+    const double mo = bench::checked(mean(o), "our mean step");
+    const double mb = bench::checked(mean(b), "bare Bullet's mean step");
+    const double ho = bench::checked(median(o), "our median step");
+    const double hb = bench::checked(median(b), "bare Bullet's median step");
+    std::printf(
+        "%-18s mean: ours %7.1f us, bare Bullet %7.1f us, ratio %.3f; median: %7.1f / %7.1f us, "
+        "ratio %.3f\n",
+        label, mo * 1e6, mb * 1e6, mo / mb, ho * 1e6, hb * 1e6, ho / hb);
+    return mo / mb;
   };
   std::printf(
       "%d ragdolls x %d bodies, %d static boxes, %d triggers with kinematic bodies; %d "
       "steps of %.2f s\n",
       kRagdolls, kBoneCount, kStaticBoxes, kTriggers, steps, kStep);
   report("fall (steps 0-99)", 0, 100);
-  report("whole run", 0, ours_us.size());
-  std::printf("mean hips height at the end: ours %.3f, bare %.3f; trigger events delivered %lld\n",
-              ours.mean_hips_height(), bare.mean_hips_height(), Counter::events);
+  const double ratio = report("whole run", 0, ours_s.size());
+  std::printf("mean hips height at the end: ours %.3f, bare %.3f\n", ours.mean_hips_height(),
+              bare.mean_hips_height());
+  std::printf("trigger events delivered %lld; trigger steps off the truth %lld\n", Counter::events,
+              ours.off_step);
+  if (Counter::events == 0 || ours.off_step > 0) {
+    std::fprintf(stderr, "bench_physics: the trigger events are wrong\n");
+    return 1;
+  }
+  bench::line("physics_vs_bare_bullet", ratio, "of_bare_bullet_by_mean", "target <= 1.25");
   return 0;
 }

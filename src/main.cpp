@@ -124,9 +124,10 @@ int main(int argc, char** argv) {
     audio.set_paused(!shown);
   };
   const bool screenshot = !opt.screenshot.empty();
-  if (screenshot && opt.screenshot_step == 0) window.request_screenshot(opt.screenshot);
+  // Steps are numbered from 0, as the trace numbers them: the shot is the frame of step N.
   hooks.after_step = [&](long long steps_run) {
-    if (screenshot && steps_run == opt.screenshot_step) window.request_screenshot(opt.screenshot);
+    if (screenshot && steps_run == opt.screenshot_step + 1)
+      window.request_screenshot(opt.screenshot);
   };
   using Shot = tr::SdlBackend::ScreenshotState;
   hooks.stop_after_frame = [&] {

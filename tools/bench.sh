@@ -3,14 +3,16 @@
 #   NAME value unit (target)
 # then says which lines miss their targets (docs/performance.md tells why). The windowed ones
 # (the busiest frame, start-up) run under one Xvfb started here, with Mesa's software GL.
-# Every timing is a median of repetitions and every figure a ratio taken in the same run.
+# Every timing is a median of repetitions (the physics layer against bare Bullet: a mean of 500
+# steps each) and every figure a ratio taken in the same run; the load average is printed at the
+# start and the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 cmake --preset release -DTRESSRUN_BUILD_BENCH=ON >/dev/null
-cmake --build --preset release --target bench_game bench_game_frame -j"$jobs" >/dev/null
+cmake --build --preset release --target bench_game bench_game_frame bench_physics -j"$jobs" >/dev/null
 bench=build/release/bench
 out=$(mktemp)
 xvfb_pid=
@@ -21,6 +23,8 @@ cleanup() {
 trap cleanup EXIT
 
 run() { "$@" | tee -a "$out"; }
+# The timings are wall-clock: what else the machine runs shows in them.
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # 1-4, 6: headless.
 run "$bench/bench_game" headroom
@@ -28,6 +32,7 @@ run "$bench/bench_game" crowd
 run "$bench/bench_game" sleeping
 run "$bench/bench_game" build
 run "$bench/bench_game" memory
+run "$bench/bench_physics" 500
 
 # 5, 7: a display for the renderer, already running when each timed process starts.
 display=90
@@ -50,6 +55,7 @@ for scene in title game; do
   done | sort -k2 -g | sed -n 4p | tee -a "$out"  # the median of seven
 done
 
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 awk '
   match($0, /\(target (<=|>=) [0-9.]+\)/) {
     split(substr($0, RSTART + 8, RLENGTH - 9), t, " ")

@@ -35,15 +35,23 @@ for round in $(seq "$rounds"); do
   native+=("$n") wasm+=("$w")
 done
 # The medians of each figure, and the WebAssembly step cost over the native one.
+# A figure that is zero or not finite comes from a clock that did not tick: no ratio from it.
 python3 - "${native[*]}" "${wasm[*]}" <<'PY'
-import statistics, sys
-def medians(text):
+import math, statistics, sys
+def medians(text, build):
     values = {}
     for kv in text.split():
         k, v = kv.split('=')
-        values.setdefault(k, []).append(float(v))
+        v = float(v)
+        if not (v > 0 and math.isfinite(v)):
+            sys.exit(f"web-bench: {build} {k} came out as {v}; no ratio from it")
+        values.setdefault(k, []).append(v)
+    if not values:
+        sys.exit(f"web-bench: no headroom figures from the {build} build")
     return {k: statistics.median(v) for k, v in values.items()}
-native, wasm = medians(sys.argv[1]), medians(sys.argv[2])
+native, wasm = medians(sys.argv[1], "native"), medians(sys.argv[2], "wasm")
+if native.keys() != wasm.keys():
+    sys.exit(f"web-bench: native gave {sorted(native)}, wasm {sorted(wasm)}")
 for k in native:
     print(f"{k}: native {native[k]:.1f}x, wasm {wasm[k]:.1f}x real time; "
           f"wasm step cost {native[k] / wasm[k]:.2f} x native (target <= 1.6)")

@@ -27,8 +27,8 @@ std::string usage_text() {
   --steps N              stop after N fixed steps
   --data-dir DIR         keep the saved game in DIR (default: $XDG_DATA_HOME/tressrun)
   --assets DIR           read content from DIR (default: the installed assets)
-  --screenshot FILE      write a PNG of the window after --screenshot-step steps, then exit
-  --screenshot-step N    the step for --screenshot (default 60)
+  --screenshot FILE      write a PNG of the window's frame of step --screenshot-step, then exit
+  --screenshot-step N    the step for --screenshot, from 0 as --trace numbers them (default 60)
   --script FILE          apply scripted touches (STEP down X Y | move X Y | up | click NAME)
   --record FILE          write every live touch in the script format
   --trace FILE           write one JSON line of game state after every fixed step

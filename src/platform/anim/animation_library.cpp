@@ -19,13 +19,15 @@ bool valid_name(std::string_view name) {
 
 bool AnimationLibrary::read(std::string_view name, std::string& label, std::string& text,
                             std::string& error) {
-  label = "anim/" + std::string(name) + ".json";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about `"literal" + std::string`.
+  const std::string quoted = std::string("\"").append(name).append("\"");
+  label = std::string("anim/").append(name).append(".json");
   if (!valid_name(name)) {
-    error = "\"" + std::string(name) + "\" is not a name of a file in assets/anim";
+    error = quoted + " is not a name of a file in assets/anim";
     return false;
   }
   if (dir_.empty()) {
-    error = "no clip or controller named \"" + std::string(name) + "\"";
+    error = "no clip or controller named " + quoted;
     return false;
   }
   const std::filesystem::path file = dir_ / (std::string(name) + ".json");

@@ -60,9 +60,8 @@ bool Application::run_once() {
   const float dt = static_cast<float>(std::clamp(now - last_seconds_, 0.0, 0.25));
   last_seconds_ = now;
   frame(dt);
-  if (should_stop && should_stop()) return false;
   if (Scene* scene = engine_.scenes().active()) backend_.render(engine_, *scene);
-  return true;
+  return !(should_stop && should_stop());
 }
 
 void Application::run() {

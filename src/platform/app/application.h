@@ -20,7 +20,8 @@ class Application {
   // Called around every fixed step with the step's index since the active scene was loaded.
   std::function<void(Scene&, long long step)> before_fixed_step;
   std::function<void(Scene&, long long step)> after_fixed_step;
-  // Asked after every frame; returning true ends the loop.
+  // Asked after every frame is rendered; returning true ends the loop, so the last frame shown
+  // is that of the last step run.
   std::function<bool()> should_stop;
 
   // Runs until the window is closed, quit is asked for, or should_stop says so.
