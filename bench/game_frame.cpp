@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   const Camera& camera = *render_list.main_camera();
   const Vec3 right = camera.transform().right();
   Renderer& renderer = window.renderer();
-  const ViewRect view = window.view();
+  const ViewFit view = window.view();
   // Our preparation, the whole render call and the finished frame, in turn at the same frame.
   std::vector<double> prep, render;
   for (int r = 0; r < 31; ++r) {
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     ui.build(play.scene(), font.get(), Rect{Vec2(0), Vec2(view.width, view.height)}, right);
     prep.push_back(seconds_since(t0));
     t0 = now_seconds();
-    renderer.render(play.scene(), kWidth, kHeight, view, static_cast<float>(kFrame));
+    renderer.render(play.scene(), kWidth, kHeight, view.pixels, static_cast<float>(kFrame));
     render.push_back(seconds_since(t0));
     renderer.finish();
   }

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/entry.h"
+#include "app/game_haptics.h"
 #include "app/game_sounds.h"
 #include "common/game_components.h"
 #include "platform/app/engine.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tressrun: %s\n", e.to_string().c_str());
     return 2;
   }
+  tr::install_game_haptics(engine);
   for (const std::string& problem : tr::install_game_sounds(engine))
     std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
   const std::string first = tr::entry_scene(opt, engine.scenes().build_list());

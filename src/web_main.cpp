@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_haptics.h"
 #include "app/game_sounds.h"
 #include "common/game_components.h"
 #include "platform/app/application.h"
@@ -21,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
+#include "play/autoplay.h"
 #include "play/run_game.h"
 #include "play/trace.h"
 
@@ -44,7 +46,8 @@ struct WebGame {
   tr::WebBackend backend;
   tr::WebAudio audio;
   std::unique_ptr<tr::Application> app;
-  std::vector<std::string> events;  // noted since the page last asked, the first 1000 kept
+  std::unique_ptr<tr::Autoplay> bot;  // plays in the finger's place once a tool asks
+  std::vector<std::string> events;    // noted since the page last asked, the first 1000 kept
   bool ready = false;
 };
 
@@ -80,6 +83,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tressrun_snapshot() {
   return text.c_str();
 }
 
+// The game's bot takes the finger from the next step on, through the same input as a touch:
+// "straight", "collect" or "reckless". For tools and tests; 0 for an unknown strategy.
+extern "C" EMSCRIPTEN_KEEPALIVE int tressrun_autoplay(const char* strategy) {
+  std::unique_ptr<tr::Autoplay> bot = tr::Autoplay::make(strategy);
+  if (!game || !bot) return 0;
+  game->bot = std::move(bot);
+  return 1;
+}
+
+// Writes the store's values, the game's progress as of its last save point, in one piece: the
+// page calls it as it goes away. JavaScript runs between frames, so never inside a step.
+extern "C" EMSCRIPTEN_KEEPALIVE void tressrun_save() {
+  if (game && game->engine) game->engine->store().save();
+}
+
 int main() {
   game = new WebGame;
   tr::EngineConfig config;
@@ -100,6 +118,7 @@ int main() {
   }
   for (const std::string& problem : tr::install_game_sounds(engine))
     std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
+  tr::install_game_haptics(engine);
   std::string problem;
   if (!game->backend.open(problem)) {
     fail(problem);
@@ -124,14 +143,27 @@ int main() {
     else
       input.touch_up();
   };
-  // A hidden page pauses the game and its sound, as a minimised window does.
+  // A hidden page pauses the game and its sound, as a minimised window does; a phone may end a
+  // hidden page without warning, so the progress is written as it goes.
   game->backend.on_visibility = [&engine](bool shown) {
     engine.social().notify_visibility(shown);
     game->audio.set_paused(!shown);
+    if (!shown) engine.store().save();
   };
 
   game->app = std::make_unique<tr::Application>(engine, game->backend);
   engine.enable_notes(true);
+  game->app->before_fixed_step = [&input](tr::Scene& scene, long long step) {
+    if (!game->bot) return;
+    game->bot->step(scene, step, [&input](tr::ScriptEvent::Kind kind, tr::Vec2 p) {
+      if (kind == tr::ScriptEvent::down)
+        input.touch_down(p);
+      else if (kind == tr::ScriptEvent::move)
+        input.touch_move(p);
+      else if (kind == tr::ScriptEvent::up)
+        input.touch_up();
+    });
+  };
   game->app->after_fixed_step = [](tr::Scene&, long long) {
     std::vector<std::string> notes = game->engine->take_notes();
     if (game->events.size() < 1000)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the web version into build-web/ (index.html, tressrun.js, tressrun.wasm, tressrun.data):
-# Debian's Emscripten, Bullet compiled to WebAssembly from Debian's own source package, the game
-# with emcmake and the assets packed into the page's data. A second run rebuilds only what
-# changed. Intermediate files live in build/web/.
+# Builds the web version into build-web/ (index.html, tressrun.js, tressrun.wasm, tressrun.data,
+# the app manifest, its icons and the service worker that keeps them for offline play): Debian's
+# Emscripten, Bullet compiled to WebAssembly from Debian's own source package, the game with
+# emcmake and the assets packed into the page's data. A second run rebuilds only what changed.
+# Intermediate files live in build/web/.
 #   tools/web-build.sh            build
 #   tools/web-build.sh --serve    build, then serve build-web/ to the local network on port 8080
 set -euo pipefail
@@ -32,7 +33,7 @@ install_packages() {
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-install_packages emscripten cmake ninja-build dpkg-dev xz-utils python3 \
+install_packages emscripten cmake ninja-build dpkg-dev xz-utils python3 g++ \
   libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
 
 # Header-only libraries come from Debian's packages; only these directories are put on the
@@ -92,9 +93,19 @@ if [ ! -f "$game_build/build.ninja" ]; then
 fi
 cmake --build "$game_build" -j"$jobs" --target tressrun
 
+# The home-screen icons, drawn by the desktop icon's own tool (built for this machine).
+web_src=$root/src/platform/backend/web
+icon_tool=$work/make_icon
+if [ ! -x "$icon_tool" ] || [ "$root/tools/icon/make_icon.cpp" -nt "$icon_tool" ]; then
+  c++ -std=c++20 -O2 "$root/tools/icon/make_icon.cpp" -lstb -o "$icon_tool"
+fi
+
 mkdir -p "$out"
 cp "$game_build/tressrun.html" "$out/index.html"
 for f in tressrun.js tressrun.wasm tressrun.data; do cp "$game_build/$f" "$out/$f"; done
+cp "$web_src/manifest.webmanifest" "$out/"
+for size in 192 512; do "$icon_tool" "$out/icon-$size.png" $size; done
+python3 "$root/tools/web_seal.py" "$out" "$web_src/sw.js"
 total=0
 for f in tressrun.js tressrun.wasm tressrun.data; do
   size=$(stat -c %s "$out/$f")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Plays the web build in headless Chromium by touch (tests/web). Installs Debian's chromium and
-# the test's npm packages first; build the page with tools/web-build.sh before.
+# Plays the web build in headless Chromium by touch (tests/web): the page on a phone, the screens
+# players hold (screenshots kept in build/web-test/), offline play and updates, vibrations.
+# Installs Debian's chromium and the test's npm packages first; build the page with
+# tools/web-build.sh before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build-web/index.html ] || { echo "web-test: no build-web/index.html; run tools/web-build.sh" >&2; exit 1; }
@@ -20,4 +22,5 @@ major=$(node -p 'process.versions.node.split(".")[0]')
 [ "$major" -ge 20 ] || { echo "web-test: playwright-core needs node 20 or newer, this is $(node --version)" >&2; exit 1; }
 cd tests/web
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent
-exec node --test --test-concurrency=1 play.test.mjs
+exec node --test --test-concurrency=1 play.test.mjs screens.test.mjs offline.test.mjs \
+  haptics.test.mjs

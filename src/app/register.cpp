@@ -24,7 +24,8 @@ void register_app_components(ComponentRegistry& registry) {
   registry.add<BoneDraw>("BoneDraw");
   registry.add<SoundSettings>("SoundSettings")
       .method("ToggleSoundEffects", &SoundSettings::ToggleSoundEffects)
-      .method("ToggleMusic", &SoundSettings::ToggleMusic);
+      .method("ToggleMusic", &SoundSettings::ToggleMusic)
+      .method("ToggleHaptics", &SoundSettings::ToggleHaptics);
 }
 
 }  // namespace tr

@@ -1,7 +1,7 @@
-// SoundSettings: the title scene's sound effects and music switches. Reads the saved choice
-// when it starts, and its two buttons flip one, save it in the key-value store ("SoundEffects",
-// "Music": 1 on, 0 off; on when never saved) and apply it to the mixer; the buttons' labels
-// show the state.
+// SoundSettings: the title scene's sound effects, music and vibration switches. Reads the saved
+// choice when it starts, and its three buttons flip one, save it in the key-value store
+// ("SoundEffects", "Music", "Haptics": 1 on, 0 off; on when never saved) and apply it to the
+// mixer (the vibrations read it as they come); the buttons' labels show the state.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -16,6 +16,7 @@ class Text;
 struct SoundChoice {
   bool effects = true;
   bool music = true;
+  bool haptics = true;
 };
 
 SoundChoice read_sound_settings(const KeyValueStore& store);
@@ -26,6 +27,7 @@ class SoundSettings : public Component {
  public:
   Ref<Text> EffectsLabel;
   Ref<Text> MusicLabel;
+  Ref<Text> HapticsLabel;
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;
@@ -33,6 +35,7 @@ class SoundSettings : public Component {
 
   void ToggleSoundEffects();
   void ToggleMusic();
+  void ToggleHaptics();
 
   const SoundChoice& choice() const { return choice_; }
 

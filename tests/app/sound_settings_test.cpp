@@ -1,5 +1,6 @@
-// The title scene's sound switches: they start on, their labels show the state, a tap flips
-// one, and the choice survives a restart through the store's file, beside the game's own keys.
+// The title scene's sound and vibration switches: they start on, their labels show the state, a
+// tap flips one, and the choice survives a restart through the store's file, beside the game's
+// own keys.
 // The saved choice is applied to the mixer at start-up, before any scene.
 #include <gtest/gtest.h>
 
@@ -97,8 +98,11 @@ TEST_F(SoundSettingsTest, TheChoiceSurvivesARestartBesideTheGamesKeys) {
     EXPECT_EQ(t->engine.store().get_int("Money"), 120);
     Scene& title = open_title(*t);
     EXPECT_EQ(label(button(title, "ToggleSoundEffects")), "SOUND: OFF");
+    EXPECT_EQ(label(button(title, "ToggleHaptics")), "BUZZ: ON");
     ASSERT_TRUE(button(title, "ToggleMusic").click());
     ASSERT_TRUE(button(title, "ToggleSoundEffects").click());
+    ASSERT_TRUE(button(title, "ToggleHaptics").click());
+    EXPECT_EQ(label(button(title, "ToggleHaptics")), "BUZZ: OFF");
   }
   {
     auto t = launch();
@@ -107,10 +111,12 @@ TEST_F(SoundSettingsTest, TheChoiceSurvivesARestartBesideTheGamesKeys) {
     Scene& title = open_title(*t);
     EXPECT_EQ(label(button(title, "ToggleSoundEffects")), "SOUND: ON");
     EXPECT_EQ(label(button(title, "ToggleMusic")), "MUSIC: OFF");
+    EXPECT_EQ(label(button(title, "ToggleHaptics")), "BUZZ: OFF");
     EXPECT_EQ(t->engine.store().get_int("IndLevel"), 4);
     EXPECT_EQ(t->engine.store().get_int("Money"), 120);
     EXPECT_EQ(t->engine.store().get_int("SoundEffects"), 1);
     EXPECT_EQ(t->engine.store().get_int("Music"), 0);
+    EXPECT_EQ(t->engine.store().get_int("Haptics"), 0);
   }
 }
 
@@ -140,10 +146,13 @@ TEST(SoundChoice, UnsavedMeansOnAndAnyNonZeroIsOn) {
   KeyValueStore store;
   EXPECT_TRUE(read_sound_settings(store).effects);
   EXPECT_TRUE(read_sound_settings(store).music);
+  EXPECT_TRUE(read_sound_settings(store).haptics);
   store.set_int("SoundEffects", 0);
   store.set_int("Music", 7);
+  store.set_int("Haptics", 0);
   EXPECT_FALSE(read_sound_settings(store).effects);
   EXPECT_TRUE(read_sound_settings(store).music);
+  EXPECT_FALSE(read_sound_settings(store).haptics);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Window life under Xvfb, driven by xdotool as a player's desktop would: hidden (unmapped, as
-# minimised) the game pauses and shown again it goes on; a resize keeps touches on the game
-# view; losing focus with the finger down lets the touch go; closing mid-level (the SDL quit
+# minimised) the game pauses and shown again it goes on; a resize to a taller phone's shape
+# fills the window and keeps touches on the game view; losing focus with the finger down lets the touch go; closing mid-level (the SDL quit
 # that the last window's close also gives) exits cleanly and leaves the save as it was.
 set -u
 exe=$1
@@ -31,8 +31,9 @@ tap 360 300; mark hidden_from
 xdotool windowunmap --sync "$wid"; sleep 2; xdotool windowmap --sync "$wid"
 xdotool windowfocus --sync "$wid"; sleep 0.5
 tap 360 300; mark hidden_to; sleep 1; tap 360 300; mark restored
-# Half the size: the view follows, and a tap near the corner lands near the view's corner.
-xdotool windowsize --sync "$wid" 360 640; sleep 0.5
+# A 19.5:9 phone's shape at half size: the view fills it, and a tap near the corner lands near
+# the view's corner.
+xdotool windowsize --sync "$wid" 390 844; sleep 0.5
 tap 300 40; mark resized
 # The finger stays down on the start button while the focus goes elsewhere: it is let go
 # without a click.
@@ -65,11 +66,13 @@ restored = step_before("restored") - step_before("hidden_to")
 assert shown >= 10, f"2 s shown ran only {shown} steps"
 assert hidden < shown / 2, f"2 s hidden ran {hidden} steps, as many as shown ({shown})"
 assert restored >= shown / 4, f"shown again, 1 s ran {restored} steps against {shown} in 2 s"
-# Before the resize a tap is in 720 x 1280 view pixels, after it in 360 x 640 ones.
+# Before the resize a tap is in the 720 x 1280 view, after it in the 720 x 1558 one that fills
+# the 390 x 844 window: the same share of the width, the same height from the bottom in widths.
 first = rec[marks["shown_from"] - 2]
 assert first[1:] == ["down", "360", "980"], first
 down = rec[marks["resized"] - 2]
-assert down[1] == "down" and abs(float(down[2]) - 300) < 3 and abs(float(down[3]) - 600) < 3, down
+want = (300 * 720 / 390, (844 - 40) * 720 / 390)
+assert down[1] == "down" and abs(float(down[2]) - want[0]) < 3 and abs(float(down[3]) - want[1]) < 3, (down, want)
 # The held finger was let go off the view when the focus went, before the button came up.
 held = rec[marks["resized"]:marks["focus_lost"]]
 assert [e[1:] for e in held][1:] == [["move", "-1", "-1"], ["up"]], held

@@ -6,27 +6,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
 
-import {chromium} from 'playwright-core';
-
-import {decodePng, near, share} from './png.mjs';
+import {canvasPicture, drag, launch, openPage, snapshot as snapshotOf, site} from './browser.mjs';
+import {near, share} from './png.mjs';
 import {serve} from './server.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.TRESSRUN_WEB_DIR ?? path.join(here, '..', '..', 'build-web');
-
-// Chromium from $TRESSRUN_CHROMIUM, else the first chromium on PATH.
-function findChromium() {
-  if (process.env.TRESSRUN_CHROMIUM) return process.env.TRESSRUN_CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  throw new Error('no chromium on PATH (tools/web-test.sh installs Debian\'s), or set TRESSRUN_CHROMIUM');
-}
 
 // The road's colour of each colour theme (the game's theme table), in bytes.
 const roadColours = [[0, 255, 79], [0, 173, 255], [0, 255, 166]];
@@ -36,52 +19,9 @@ const startButton = [0.5, 1 - 0.13];
 let server, browser, page, canvasBox;
 const pageErrors = [];
 
-async function snapshot(p = page) {
-  return p.evaluate(() => window.tressrunSnapshot());
-}
-
-// `watch`: the page's errors are collected (the game logs warnings as console errors).
-async function openGame(contextOptions, {setup, watch = false} = {}) {
-  const context = await browser.newContext(contextOptions);
-  if (setup) await context.addInitScript(setup);
-  const p = await context.newPage();
-  if (watch) {
-    p.on('pageerror', (e) => pageErrors.push(e.message));
-    p.on('console', (m) => {
-      if (m.type() === 'error') pageErrors.push(m.text());
-    });
-  }
-  await p.goto(server.url);
-  await p.waitForFunction(() => document.body.dataset.ready === 'true', null, {timeout: 60_000});
-  return p;
-}
-
-// Touches through the browser's own input pipeline, at fractions of the canvas. One session
-// per page: the browser tracks a touch within the session that started it.
-const sessions = new WeakMap();
-async function touch(p, type, fx, fy) {
-  const box = p === page ? canvasBox : await p.locator('#canvas').boundingBox();
-  const points = type === 'touchEnd' ? [] : [{x: box.x + box.width * fx, y: box.y + box.height * fy}];
-  if (!sessions.has(p)) sessions.set(p, await p.context().newCDPSession(p));
-  await sessions.get(p).send('Input.dispatchTouchEvent', {type, touchPoints: points});
-}
-
-// Each event waits for the page to take it, a frame or so: few moves keep a drag short even
-// when software GL draws slowly. `pressed` runs once the finger is down, before it moves.
-async function drag(p, [fx0, fy0], [fx1, fy1], {moves = 6, pressed} = {}) {
-  await touch(p, 'touchStart', fx0, fy0);
-  if (pressed) await pressed();
-  for (let i = 1; i <= moves; ++i)
-    await touch(p, 'touchMove', fx0 + ((fx1 - fx0) * i) / moves, fy0 + ((fy1 - fy0) * i) / moves);
-  await p.waitForTimeout(200);
-  const held = await snapshot(p);
-  await touch(p, 'touchEnd');
-  return held;
-}
-
-async function canvasPicture(p = page) {
-  return decodePng(await p.locator('#canvas').screenshot());
-}
+const snapshot = (p = page) => snapshotOf(p);
+const openGame = (contextOptions, {setup, watch = false} = {}) =>
+  openPage(browser, server.url, contextOptions, {setup, errors: watch ? pageErrors : undefined});
 
 // The HUD's white text along the top of the view: the level label on the left, the coin count
 // on the right. The title shows none there.
@@ -99,14 +39,7 @@ describe('the web build on a phone', () => {
   before(async () => {
     assert.ok(fs.existsSync(path.join(site, 'index.html')), `no ${site}/index.html: run tools/web-build.sh`);
     server = await serve(site);
-    browser = await chromium.launch({
-      executablePath: findChromium(),
-      headless: true,
-      // WebGL 2 without a GPU, and no calls to the outside from a closed network.
-      args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync',
-        '--no-first-run', '--disable-quic'],
-    });
+    browser = await launch();
     page = await openGame({viewport: {width: 360, height: 640}, deviceScaleFactor: 2, hasTouch: true,
       isMobile: true}, {watch: true});
     canvasBox = await page.locator('#canvas').boundingBox();
@@ -132,7 +65,7 @@ describe('the web build on a phone', () => {
       fill: document.querySelector('#loading .fill').style.width,
     }));
     assert.deepEqual(loading, {hidden: true, fill: '100%'});
-    title = await canvasPicture();
+    title = await canvasPicture(page);
     assert.deepEqual([title.width, title.height], [720, 1280]);
   });
 
@@ -161,7 +94,7 @@ describe('the web build on a phone', () => {
     assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'the bar only grows');
   });
 
-  test('the canvas fills a phone screen, is letter-boxed at 9:16 elsewhere and hears the mouse', async () => {
+  test('the canvas fills a phone screen, is letter-boxed at 3:4 in a wide window and hears the mouse', async () => {
     assert.deepEqual(canvasBox, {x: 0, y: 0, width: 360, height: 640});
     const page_ = await page.evaluate(() => ({
       buffer: [document.getElementById('canvas').width, document.getElementById('canvas').height],
@@ -172,11 +105,12 @@ describe('the web build on a phone', () => {
     }));
     assert.deepEqual(page_, {buffer: [720, 1280], scrolls: false, touchAction: 'none', userSelect: 'none', zoom: true});
 
-    // A desktop browser's wide window: bars left and right, the view centred; the mouse stands
-    // in for a finger, so a click on START lands on the button inside the letter-box.
+    // A desktop browser's wide window: the widest portrait shape, bars left and right, the view
+    // centred; the mouse stands in for a finger, so a click on START lands on the button inside
+    // the letter-box.
     const wide = await openGame({viewport: {width: 800, height: 600}});
     const box = await wide.locator('#canvas').boundingBox();
-    const want = {x: (800 - 337.5) / 2, y: 0, width: 337.5, height: 600};
+    const want = {x: (800 - 450) / 2, y: 0, width: 450, height: 600};
     for (const k of Object.keys(want)) assert.ok(Math.abs(box[k] - want[k]) <= 1, `${k}: ${box[k]}, want ${want[k]}`);
     await wide.mouse.click(box.x + box.width * startButton[0], box.y + box.height * startButton[1]);
     await wide.waitForFunction(() => window.tressrunSnapshot()?.scene === 'game', null, {timeout: 20_000});
@@ -207,7 +141,7 @@ describe('the web build on a phone', () => {
   test('a screenshot of the canvas shows the road and the HUD', async () => {
     const s = await snapshot();
     assert.equal(s.scene, 'game');
-    const game = await canvasPicture();
+    const game = await canvasPicture(page);
     const road = share(game, [0.05, 0.55, 0.95, 1.0], near(roadColours[s.theme], 24));
     assert.ok(road > 0.35, `only ${(100 * road).toFixed(1)} % of the lower view is road`);
     const hud = hudShares(game);
@@ -223,19 +157,39 @@ describe('the web build on a phone', () => {
     assert.ok(left.z > right.z, 'it kept running');
   });
 
-  test('a hidden page pauses the game and a shown one resumes it', async () => {
+  test('a hidden page pauses and writes the save; shown again it resumes with no black frame', async () => {
     const hide = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
       Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+    // The phone may end a hidden page: the save must be there as soon as it hides.
+    await page.evaluate(() => localStorage.removeItem('tressrun/save'));
     await hide(true);
     const paused = await snapshot();
+    const saved = await page.evaluate(() => localStorage.getItem('tressrun/save'));
+    assert.match(saved ?? '', /^# tressrun save v1\n[^]*# end\n$/);  // nothing saved yet at level 1
     await page.waitForTimeout(600);
     const still = await snapshot();
     assert.equal(still.step, paused.step, 'no steps while the page is hidden');
     await hide(false);
+    const back = await canvasPicture(page);
+    const black = share(back, [0, 0, 1, 1], (c) => c.every((v) => v < 16));
+    assert.ok(black < 0.01, `${(100 * black).toFixed(1)} % of the first frame back is black`);
     await page.waitForFunction((step) => window.tressrunSnapshot().step > step, still.step, {timeout: 10_000});
+  });
+
+  test('leaving the page writes the save', async () => {
+    const p = await openGame({viewport: {width: 360, height: 640}, hasTouch: true},
+      {setup: `if (!localStorage.getItem('seeded')) { localStorage.setItem('seeded', 1);
+        localStorage.setItem('tressrun/save', '# tressrun save v1\\nIndLevel 5\\nMoney 9\\n# end\\n'); }`});
+    await p.evaluate(() => localStorage.removeItem('tressrun/save'));
+    await p.goto('about:blank');  // pagehide
+    const back = await p.context().newPage();
+    await back.goto(server.url + 'manifest.webmanifest');
+    const saved = await back.evaluate(() => localStorage.getItem('tressrun/save'));
+    await p.context().close();
+    assert.match(saved ?? '', /IndLevel 5\nMoney 9\n/);
   });
 
   test('progress is read from local storage, and a damaged save is set aside', async () => {

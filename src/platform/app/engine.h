@@ -69,6 +69,7 @@ class Engine : public SceneContext {
     return materials_.find(name);
   }
   Vec2 screen_size() const override;
+  ScreenInsets safe_area() const override { return services_->safe_area(); }
   const std::filesystem::path& assets_dir() const override { return config_.assets_dir; }
 
   // One fixed step of `scene` with the clock advanced: components see the step's time.

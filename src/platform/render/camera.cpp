@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/render_list.h"
+#include "platform/render/viewport.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -68,7 +69,8 @@ Mat4 Camera::view_matrix() const {
 Mat4 Camera::projection_matrix() const {
   const Vec2 size = viewport_size();
   const float aspect = size.y > 0 ? size.x / size.y : 1.0f;
-  return glm::perspective(glm::radians(field_of_view), aspect, near_clip, far_clip);
+  return glm::perspective(glm::radians(vertical_field_of_view(field_of_view, aspect)), aspect,
+                          near_clip, far_clip);
 }
 
 Ray Camera::screen_point_to_ray(const Vec3& screen_point) const {

@@ -14,7 +14,7 @@ enum class DepthTextureMode { none = 0, depth = 1 };
 
 class Camera : public Component {
  public:
-  float field_of_view = 60;  // vertical, degrees
+  float field_of_view = 60;  // vertical, degrees, at 9:16 (other shapes keep its horizontal field)
   float near_clip = 0.3f;
   float far_clip = 400;
   ColorRGBA clear_color{0, 0.53f, 1, 1};

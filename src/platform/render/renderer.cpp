@@ -12,6 +12,7 @@
 #include "platform/render/ui_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
 
 namespace tr {
 
@@ -264,8 +265,8 @@ void Renderer::render(Scene& scene, int drawable_width, int drawable_height, con
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  ui_->draw(scene, view_matrix, projection,
-            Vec2(static_cast<float>(view.width), static_cast<float>(view.height)));
+  // The UI is laid out in view units, whatever the drawable's pixels.
+  ui_->draw(scene, view_matrix, projection, ui_view_rect(scene).size());
 }
 
 void Renderer::draw_meshes(const FrameSettings& s, const Mat4& view_projection, const Vec3& eye,

@@ -208,14 +208,13 @@ bool UiRenderer::init() {
   return true;
 }
 
-void UiRenderer::draw(Scene& scene, const Mat4& view, const Mat4& projection,
-                      Vec2 viewport_pixels) {
+void UiRenderer::draw(Scene& scene, const Mat4& view, const Mat4& projection, Vec2 view_size) {
   if (!gl_) return;
   Gl& g = *gl_;
   if (!g.font_tried) g.load_font(scene);
 
   const Vec3 camera_right(view[0][0], view[1][0], view[2][0]);
-  g.list.build(scene, g.font.get(), Rect{Vec2(0), viewport_pixels}, camera_right);
+  g.list.build(scene, g.font.get(), Rect{Vec2(0), view_size}, camera_right);
   const auto& world = g.list.world();
   const auto& screen = g.list.screen();
   const size_t world_quads = world.size() / 4, screen_quads = screen.size() / 4;
@@ -279,7 +278,7 @@ void UiRenderer::draw(Scene& scene, const Mat4& view, const Mat4& projection,
   }
   if (screen_quads > 0) {
     glDisable(GL_DEPTH_TEST);
-    const Mat4 m = glm::ortho(0.0f, viewport_pixels.x, 0.0f, viewport_pixels.y, -1.0f, 1.0f);
+    const Mat4 m = glm::ortho(0.0f, view_size.x, 0.0f, view_size.y, -1.0f, 1.0f);
     glUniformMatrix4fv(g.u_matrix, 1, GL_FALSE, glm::value_ptr(m));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(screen_quads * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(world_quads * 6 * sizeof(std::uint32_t)));

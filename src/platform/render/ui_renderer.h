@@ -23,11 +23,11 @@ class UiRenderer {
   // Compiles the shader and makes the buffers; needs the current GL context. False (logged)
   // if GL refuses. The font is baked at the first draw, where the assets folder is known.
   bool init();
-  // `view` and `projection` are the main camera's; `viewport_pixels` is the game view's size
-  // (the caller has set the letter-boxed viewport). Leaves blending and its function, depth
-  // test, depth writes and function, and face culling as it found them; polygon offset off,
+  // `view` and `projection` are the main camera's; `view_size` is the game view's size in view
+  // units (the caller has set the viewport to the view's pixels). Leaves blending and its function,
+  // depth test, depth writes and function, and face culling as it found them; polygon offset off,
   // and no program, vertex array or 2D texture on unit 0 bound.
-  void draw(Scene& scene, const Mat4& view, const Mat4& projection, Vec2 viewport_pixels);
+  void draw(Scene& scene, const Mat4& view, const Mat4& projection, Vec2 view_size);
 
  private:
   struct Gl;

@@ -1,6 +1,6 @@
 // SceneContext: what a scene, its systems and its components reach beyond the scene itself: the
 // clock, the shared random generator, the component registry, the templates, shared materials
-// by name, the game view's size, the content folder, notes for traces and tools, and the
+// by name, the game view's size and safe area, the content folder, notes for traces and tools, and the
 // services that the modules above the scene provide by type (physics settings, animations, the
 // mixer). The engine is one and outlives every scene made with it; a plain one serves a test of
 // the scene module alone.
@@ -26,6 +26,12 @@ namespace tr {
 class Engine;
 class Material;
 
+// Insets from the game view's edges, in view units.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 class SceneContext {
  public:
   SceneContext() = default;
@@ -40,8 +46,10 @@ class SceneContext {
 
   // The shared material of that name, for material fields; none here.
   virtual std::shared_ptr<Material> find_material(std::string_view name) const;
-  // The game view in pixels.
+  // The game view in view units.
   virtual Vec2 screen_size() const { return Vec2(720, 1280); }
+  // The part of it clear of notches, rounded corners and system bars; all of it here.
+  virtual ScreenInsets safe_area() const { return {}; }
   // Where the content lives; empty when none is loaded from disk.
   virtual const std::filesystem::path& assets_dir() const;
 

@@ -36,4 +36,13 @@ Rect ui_view_rect(const Scene& scene) {
   return {Vec2(0), scene.context().screen_size()};
 }
 
+Rect ui_safe_rect(const Scene& scene) {
+  const ScreenInsets inset = scene.context().safe_area();
+  Rect r = ui_view_rect(scene);
+  r.min += Vec2(inset.left, inset.bottom);
+  r.max -= Vec2(inset.right, inset.top);
+  r.max = glm::max(r.max, r.min);
+  return r;
+}
+
 }  // namespace tr

@@ -25,8 +25,10 @@ class Canvas : public Component {
   Rect view_;
 };
 
-// The game view in pixels, origin bottom-left: (0, 0) to the screen size of the application
-// services (720 x 1280 by default).
+// The game view in view units, origin bottom-left: (0, 0) to the screen size of the
+// application services (720 x 1280 by default).
 Rect ui_view_rect(const Scene& scene);
+// The part of it inside the screen's safe area (the services' insets).
+Rect ui_safe_rect(const Scene& scene);
 
 }  // namespace tr

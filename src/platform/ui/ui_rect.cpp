@@ -30,6 +30,20 @@ void UIRect::visit_fields(FieldVisitor& v) {
   visit_vec2(v, "pivot", pivot);
   visit_vec2(v, "anchored_position", anchored_position);
   visit_vec2(v, "size_delta", size_delta);
+  v.field("safe_area", safe_area);
+}
+
+Rect UIRect::inside_safe_area(const Rect& parent, const UiSpace& parent_space) const {
+  const Vec2 k = parent_space.scale;
+  if (k.x == 0 || k.y == 0) return parent;  // scaled to nothing: no screen point maps back
+  // The safe rectangle in the parent's layout space.
+  const Rect screen = ui_safe_rect(scene());
+  Rect safe{(screen.min - parent_space.offset) / k, (screen.max - parent_space.offset) / k};
+  if (safe.min.x > safe.max.x) std::swap(safe.min.x, safe.max.x);
+  if (safe.min.y > safe.max.y) std::swap(safe.min.y, safe.max.y);
+  Rect r{glm::max(parent.min, safe.min), glm::min(parent.max, safe.max)};
+  r.max = glm::max(r.max, r.min);  // a parent wholly outside keeps an empty edge of itself
+  return r;
 }
 
 void UIRect::layout(const Rect& parent) {
@@ -39,9 +53,10 @@ void UIRect::layout(const Rect& parent) {
 void UIRect::layout(const Rect& parent, const UiSpace& parent_space) {
   parent_rect_ = parent;
   parent_space_ = parent_space;
-  const Vec2 psize = parent.size();
-  const Vec2 amin = parent.min + anchor_min * psize;
-  const Vec2 amax = parent.min + anchor_max * psize;
+  const Rect area = safe_area ? inside_safe_area(parent, parent_space) : parent;
+  const Vec2 psize = area.size();
+  const Vec2 amin = area.min + anchor_min * psize;
+  const Vec2 amax = area.min + anchor_max * psize;
   const Vec2 size = (amax - amin) + size_delta;
   anchor_point_ = amin + (amax - amin) * pivot;
   pivot_point_ = anchor_point_ + anchored_position;

@@ -36,6 +36,9 @@ class UIRect : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchored_position{0, 0};  // pivot's offset from the anchor point
   Vec2 size_delta{100, 100};     // size beyond the anchors' span
+  // Laid out in the part of the parent inside the screen's safe area, so that what is anchored
+  // to an edge stays clear of a notch or a rounded corner.
+  bool safe_area = false;
 
   void visit_fields(FieldVisitor& v) override;
 
@@ -57,6 +60,8 @@ class UIRect : public Component {
   void set_screen_position(const Vec2& p);
 
  private:
+  Rect inside_safe_area(const Rect& parent, const UiSpace& parent_space) const;
+
   Rect parent_rect_;
   UiSpace parent_space_;
   Rect local_rect_;

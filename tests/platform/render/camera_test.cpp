@@ -82,5 +82,26 @@ TEST_F(CameraTest, FollowsTheGameViewSize) {
   expect_near(ray.direction, glm::normalize(Vec3(1080.0f / 1920.0f, 0, 1)), "right edge");
 }
 
+// A finger at the same share of the width, at the same height above the view's centre in
+// widths, looks along the same ray on every screen shape: the steering is the same everywhere.
+TEST_F(CameraTest, TheSameShareOfTheWidthLooksTheSameWayOnEveryShape) {
+  camera->field_of_view = 60;
+  camera->transform().set_position(Vec3(0, 5, -8));
+  camera->transform().set_euler_angles(Vec3(24, 0, 0));
+  struct Shape {
+    int w, h;
+  } shapes[] = {{720, 1280}, {720, 1558}, {720, 1680}, {960, 1280}};
+  const Vec2 share(0.7f, -0.3f);  // across the width; below the centre, in widths
+  Vec3 first(0);
+  for (const Shape& s : shapes) {
+    t.engine.services().set_screen_size(s.w, s.h);
+    const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
+    const Vec3 dir =
+        camera->screen_point_to_ray(Vec3(share.x * w, h / 2 + share.y * w, 0)).direction;
+    if (s.w == 720 && s.h == 1280) first = dir;
+    expect_near(dir, first, (std::to_string(s.w) + "x" + std::to_string(s.h)).c_str());
+  }
+}
+
 }  // namespace
 }  // namespace tr

@@ -230,5 +230,62 @@ TEST_F(LayoutTest, ViewSizeComesFromTheScreenAndCanvasesOrderBySortOrder) {
   EXPECT_EQ(scene.system<UiSystem>().layout(ui_view_rect(scene)).size(), 2u);
 }
 
+// Rectangles that keep to the safe area sit inside the screen's insets, at every edge and
+// corner; those that do not (an overlay's dimming) still cover the whole view.
+TEST_F(LayoutTest, SafeAreaRectanglesKeepInsideTheInsets) {
+  t.engine.services().set_screen_size(720, 1558);
+  t.engine.services().set_safe_area({10, 90, 20, 60});  // left, top, right, bottom
+  struct Case {
+    const char* name;
+    Vec2 anchor_min, anchor_max, pivot, position, size;
+    bool safe;
+    Vec2 min, max;
+  } cases[] = {
+      {"top left", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 50}, true, {10, 1418}, {110, 1468}},
+      {"top right", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, true, {600, 1418}, {700, 1468}},
+      {"bottom centre",
+       {0.5f, 0},
+       {0.5f, 0},
+       {0.5f, 0},
+       {0, 30},
+       {100, 50},
+       true,
+       {305, 90},
+       {405, 140}},
+      {"stretched, safe",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {0, 0},
+       true,
+       {10, 60},
+       {700, 1468}},
+      {"stretched overlay",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {0, 0},
+       false,
+       {0, 0},
+       {720, 1558}},
+  };
+  for (const Case& c : cases) {
+    UIRect& r = add_rect(c.name, nullptr, c.anchor_min, c.anchor_max, c.pivot, c.position, c.size);
+    r.safe_area = c.safe;
+    layout();
+    SCOPED_TRACE(c.name);
+    expect_rect(r.screen_rect(), c.min, c.max);
+  }
+  // Inside a scaled parent the safe area is still the screen's.
+  UIRect& parent =
+      add_rect("scaled", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, Vec3(2, 2, 1));
+  UIRect& child = add_rect("inside", &parent.transform(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+  child.safe_area = true;
+  layout();
+  expect_rect(child.screen_rect(), {680, 1448}, {700, 1468});
+}
+
 }  // namespace
 }  // namespace tr

@@ -75,7 +75,7 @@ bool SdlBackend::open(std::string& error) {
 
 void SdlBackend::update_view(Engine& engine) {
   SDL_GL_GetDrawableSize(window_, &drawable_width_, &drawable_height_);
-  view_ = letterbox(drawable_width_, drawable_height_);
+  view_ = fit_view(drawable_width_, drawable_height_);
   // A minimised window has no area; the game keeps the last size it saw.
   if (!view_.empty()) engine.services().set_screen_size(view_.width, view_.height);
 }
@@ -167,14 +167,15 @@ bool SdlBackend::poll(Engine& engine) {
 
 void SdlBackend::render(Engine& engine, Scene& scene) {
   if (!window_ || minimised_ || view_.empty()) return;
-  renderer_->render(scene, drawable_width_, drawable_height_, view_,
+  renderer_->render(scene, drawable_width_, drawable_height_, view_.pixels,
                     engine.time().frame_delta_time);
   if (screenshot_state_ == ScreenshotState::pending) {
     std::vector<std::uint8_t> pixels;
-    if (!renderer_->read_pixels(view_, pixels)) {
+    if (!renderer_->read_pixels(view_.pixels, pixels)) {
       screenshot_error_ = screenshot_path_ + ": cannot read the frame back";
     } else {
-      screenshot_error_ = write_png(screenshot_path_, view_.width, view_.height, pixels);
+      screenshot_error_ =
+          write_png(screenshot_path_, view_.pixels.width, view_.pixels.height, pixels);
     }
     screenshot_state_ =
         screenshot_error_.empty() ? ScreenshotState::written : ScreenshotState::failed;

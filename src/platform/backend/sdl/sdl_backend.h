@@ -1,7 +1,8 @@
 // The desktop back-end: an SDL2 window (portrait 720 x 1280 by default, resizable, the game view
-// kept at 9:16 with bars around it, high-DPI aware) with an OpenGL 3.3 core context and the
-// renderer, window visibility, the primary pointer (mouse or finger), F1 for the debug overlay
-// and screenshots. main() makes one, opens it, and hands it to the Application.
+// filling any portrait shape from 3:4 to 9:21 with bars beyond those, high-DPI aware) with an
+// OpenGL 3.3 core context and the renderer, window visibility, the primary pointer (mouse or
+// finger), F1 for the debug overlay and screenshots. main() makes one, opens it, and hands it to
+// the Application.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,7 @@ class SdlBackend final : public Backend {
   // Called with false when the window is minimised or loses focus, true when it is back.
   std::function<void(bool shown)> on_visibility;
   // The primary pointer (the left mouse button, or the first finger down) pressed, moved while
-  // pressed, and released, in game-view pixels with the origin bottom-left. Presses in the
+  // pressed, and released, in view units with the origin bottom-left. Presses in the
   // bars are ignored; moves and releases are given even outside the view.
   std::function<void(PointerKind kind, Vec2 position)> on_pointer;
 
@@ -56,7 +57,7 @@ class SdlBackend final : public Backend {
   const std::string& screenshot_error() const { return screenshot_error_; }
 
   Renderer& renderer() { return *renderer_; }
-  const ViewRect& view() const { return view_; }
+  const ViewFit& view() const { return view_; }
 
  private:
   void update_view(Engine& engine);
@@ -69,7 +70,7 @@ class SdlBackend final : public Backend {
   bool sdl_started_ = false;
   std::unique_ptr<Renderer> renderer_;  // lives inside the GL context's life
   int drawable_width_ = 0, drawable_height_ = 0;
-  ViewRect view_;
+  ViewFit view_;
   bool shown_ = true;
   bool minimised_ = false, focused_ = true;
   bool pointer_down_ = false;

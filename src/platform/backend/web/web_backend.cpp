@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
+
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl.h"
@@ -20,6 +22,31 @@ EM_JS(void, tr_canvas_rect, (const char* selector, double* out), {
   HEAPF64[(out >> 3) + 1] = r.top;
   HEAPF64[(out >> 3) + 2] = r.width;
   HEAPF64[(out >> 3) + 3] = r.height;
+});
+// clang-format on
+
+// The canvas's size, the screen's safe-area insets over the canvas (left, top, right, bottom),
+// all in CSS pixels, and whether the rotate card is up: seven numbers. The safe element covers
+// the page with env(safe-area-inset-*) as its padding.
+// clang-format off
+EM_JS(void, tr_page_layout, (const char* canvas_selector, const char* safe_selector,
+                             const char* card_selector, double* out), {
+  const canvas = document.querySelector(UTF8ToString(canvas_selector));
+  const safe = document.querySelector(UTF8ToString(safe_selector));
+  const card = document.querySelector(UTF8ToString(card_selector));
+  const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
+  let inset = [0, 0, 0, 0];
+  if (safe) {
+    const s = getComputedStyle(safe);
+    const px = (v) => parseFloat(v) || 0;
+    const left = px(s.paddingLeft), top = px(s.paddingTop);
+    const right = innerWidth - px(s.paddingRight), bottom = innerHeight - px(s.paddingBottom);
+    inset = [Math.max(0, left - r.left), Math.max(0, top - r.top),
+             Math.max(0, r.left + r.width - right), Math.max(0, r.top + r.height - bottom)];
+  }
+  const values = [r.width, r.height].concat(inset);
+  values.push(card && getComputedStyle(card).display !== 'none' ? 1 : 0);
+  for (let i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = values[i];
 });
 // clang-format on
 
@@ -69,7 +96,9 @@ struct WebEvents {
   }
 
   static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
-    static_cast<WebBackend*>(data)->set_shown(!e->hidden);
+    auto& b = *static_cast<WebBackend*>(data);
+    b.page_visible_ = !e->hidden;
+    b.update_shown();
     return EM_FALSE;
   }
 
@@ -114,8 +143,9 @@ WebBackend::~WebBackend() {
 
 bool WebBackend::open(std::string& error) {
   const char* canvas = options_.canvas.c_str();
-  // The drawing buffer is the game view itself; the page scales the canvas to the screen.
-  if (emscripten_set_canvas_element_size(canvas, options_.width, options_.height) !=
+  // The drawing buffer is the game view in view units; the page stretches the canvas over the
+  // screen, whose shape the buffer follows (see measure).
+  if (emscripten_set_canvas_element_size(canvas, view_.width, view_.height) !=
       EMSCRIPTEN_RESULT_SUCCESS) {
     error = "the page has no canvas '" + options_.canvas + "'";
     return false;
@@ -156,7 +186,8 @@ bool WebBackend::open(std::string& error) {
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE,
                                                &WebEvents::context_restored);
   EmscriptenVisibilityChangeEvent state;
-  if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS) shown_ = !state.hidden;
+  if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS)
+    page_visible_ = shown_ = !state.hidden;
   return true;
 }
 
@@ -171,13 +202,17 @@ void WebBackend::pointer(PointerKind kind, double client_x, double client_y) {
   double rect[4];
   tr_canvas_rect(options_.canvas.c_str(), rect);
   if (rect[2] <= 0 || rect[3] <= 0) return;
+  // The canvas is the view, so a share of its width is the same share of the view's units.
   const Vec2 fraction(static_cast<float>((client_x - rect[0]) / rect[2]),
                       static_cast<float>((client_y - rect[1]) / rect[3]));
-  const ViewRect view{0, 0, options_.width, options_.height};
-  const Vec2 p = window_to_view(fraction, options_.width, options_.height, view);
+  const Vec2 p = window_to_view(fraction, view_.pixels.width, view_.pixels.height, view_);
   if (kind == PointerKind::down) pointer_down_ = true;
   if (kind == PointerKind::up) pointer_down_ = false;
   if (on_pointer) on_pointer(kind, p);
+}
+
+void WebBackend::update_shown() {
+  set_shown(page_visible_ && !sideways_);
 }
 
 void WebBackend::set_shown(bool shown) {
@@ -192,15 +227,39 @@ void WebBackend::set_shown(bool shown) {
   if (on_visibility) on_visibility(shown);
 }
 
+void WebBackend::measure(Engine& engine) {
+  double page[7];
+  tr_page_layout(options_.canvas.c_str(), options_.safe_area.c_str(), options_.rotate_card.c_str(),
+                 page);
+  const double css_width = page[0], css_height = page[1];
+  sideways_ = page[6] != 0;
+  update_shown();
+  if (css_width < 1 || css_height < 1) return;  // hidden: keep the last shape
+  // The page keeps the canvas's shape within the view's range, so the whole canvas is the view.
+  int width = 0, height = 0;
+  view_units(static_cast<int>(std::lround(css_width)), static_cast<int>(std::lround(css_height)),
+             width, height);
+  if (width != view_.width || height != view_.height) {
+    // Resizing clears the buffer; the frame is drawn again in this same animation frame, so the
+    // page never shows it empty.
+    emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
+    view_ = ViewFit{{0, 0, width, height}, width, height};
+  }
+  AppServices& services = engine.services();
+  services.set_screen_size(width, height);
+  const float k = static_cast<float>(width / css_width);  // view units per CSS pixel
+  services.set_safe_area({static_cast<float>(page[2]) * k, static_cast<float>(page[3]) * k,
+                          static_cast<float>(page[4]) * k, static_cast<float>(page[5]) * k});
+}
+
 bool WebBackend::poll(Engine& engine) {
-  engine.services().set_screen_size(options_.width, options_.height);
+  measure(engine);
   return true;
 }
 
 void WebBackend::render(Engine& engine, Scene& scene) {
   if (!renderer_ || context_lost_ || !shown_) return;
-  renderer_->render(scene, options_.width, options_.height,
-                    ViewRect{0, 0, options_.width, options_.height},
+  renderer_->render(scene, view_.pixels.width, view_.pixels.height, view_.pixels,
                     engine.time().frame_delta_time);
 }
 

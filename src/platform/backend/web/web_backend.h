@@ -1,7 +1,9 @@
-// The web back-end: the page's canvas with a WebGL 2 context, drawn at the 720 x 1280 game view
-// and scaled by the page to fit the screen at 9:16; a finger or the left mouse button as the
-// primary pointer; the page's visibility. The web entry point makes one, opens it and runs a
-// frame in each of the browser's animation frames.
+// The web back-end: the page's canvas with a WebGL 2 context. The page sizes the canvas to the
+// screen (any portrait shape from 3:4 to 9:21); its drawing buffer is the game view in view
+// units, so the HUD keeps its size, and the screen's safe-area insets reach the UI. A finger or
+// the left mouse button is the primary pointer; the page's visibility and its "turn your phone"
+// card pause the game. The web entry point makes one, opens it and runs a frame in each of the
+// browser's animation frames.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +20,9 @@
 namespace tr {
 
 struct WebBackendOptions {
-  std::string canvas = "#canvas";  // CSS selector of the page's canvas
-  int width = 720;                 // the game view, in canvas pixels
-  int height = 1280;
+  std::string canvas = "#canvas";       // CSS selector of the page's canvas
+  std::string safe_area = "#safe";      // an element whose padding is the screen's safe-area insets
+  std::string rotate_card = "#rotate";  // shown instead of the game on a phone held sideways
 };
 
 class WebBackend final : public Backend {
@@ -40,11 +42,12 @@ class WebBackend final : public Backend {
   void sleep_until(double) override {}  // the browser paces the frames
   bool headless() const override { return false; }
 
-  // Called with false when the page is hidden (another tab, the phone locked), true when it is
-  // back. The browser sends no animation frames meanwhile, so it is called from the event.
+  // Called with false when the page is hidden (another tab, the phone locked) or the phone is
+  // turned sideways, true when the game is back. The browser sends no animation frames to a
+  // hidden page, so that is called from the event.
   std::function<void(bool shown)> on_visibility;
-  // The primary pointer pressed, moved while pressed, and released, in game-view pixels with
-  // the origin bottom-left. Moves and releases outside the canvas are given too.
+  // The primary pointer pressed, moved while pressed, and released, in view units with the
+  // origin bottom-left. Moves and releases outside the canvas are given too.
   std::function<void(PointerKind kind, Vec2 position)> on_pointer;
 
   Renderer* renderer() { return renderer_.get(); }
@@ -54,9 +57,17 @@ class WebBackend final : public Backend {
   // A pointer at page (client) coordinates, in CSS pixels.
   void pointer(PointerKind kind, double client_x, double client_y);
   void set_shown(bool shown);
+  void update_shown();
   bool make_renderer(std::string& error);
+  // Reads the canvas's size and the safe area from the page, resizes the drawing buffer to the
+  // view's units when the shape changed, and tells the engine.
+  void measure(Engine& engine);
 
   WebBackendOptions options_;
+  ViewFit view_{
+      {0, 0, kReferenceViewWidth, kReferenceViewHeight}, kReferenceViewWidth, kReferenceViewHeight};
+  bool page_visible_ = true;
+  bool sideways_ = false;      // the rotate card is up
   std::intptr_t context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   std::unique_ptr<Renderer> renderer_;
   bool context_lost_ = false;

@@ -25,6 +25,13 @@ EM_JS(int, tr_open_link, (const char* url), {
 });
 // clang-format on
 
+// A browser without vibrations (or that refuses before a tap) ignores the call.
+// clang-format off
+EM_JS(void, tr_vibrate, (int milliseconds), {
+  if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+// clang-format on
+
 }  // namespace
 
 namespace tr {
@@ -36,6 +43,11 @@ bool WebServices::set_clipboard(const std::string& text) {
     return false;
   }
   return true;
+}
+
+void WebServices::vibrate(int milliseconds) {
+  AppServices::vibrate(milliseconds);
+  tr_vibrate(milliseconds);
 }
 
 bool WebServices::launch_url(const std::string& url) {
