@@ -2,7 +2,9 @@
 #include "app/BoneDraw.h"
 #include "app/CameraDepthRenderActive.h"
 #include "app/FaceBookManager.h"
+#include "app/HairGauge.h"
 #include "app/Hand.h"
+#include "app/HiddenUnderOverlay.h"
 #include "app/fps.h"
 #include "app/sceneload.h"
 #include "app/sound_settings.h"
@@ -18,7 +20,9 @@ void register_app_components(ComponentRegistry& registry) {
       .method("ApplicationQuit", &ApplicationCore::ApplicationQuit);
   registry.add<sceneload>("sceneload").method("startgame", &sceneload::startgame);
   registry.add<FaceBookManager>("FaceBookManager");
+  registry.add<HairGauge>("HairGauge");
   registry.add<Hand>("Hand");
+  registry.add<HiddenUnderOverlay>("HiddenUnderOverlay");
   registry.add<fps>("fps");
   registry.add<CameraDepthRenderActive>("CameraDepthRenderActive");
   registry.add<BoneDraw>("BoneDraw");
