@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/saved_progress.h"
 #include "platform/app/engine.h"
 #include "platform/core/kv_store.h"
 #include "platform/scene/fields.h"
@@ -9,10 +10,6 @@
 #include "shop/records.h"
 
 namespace tr {
-
-namespace {
-constexpr int kMostLevels = 1000000;  // as the game manager reads the save
-}  // namespace
 
 void TitleRecords::visit_fields(FieldVisitor& v) {
   v.field("Progress", Progress);
@@ -29,7 +26,7 @@ void TitleRecords::start() {
   const Records r = read_records(store);
   // The level the game will play: a saved number it refuses starts it at level 1.
   const int saved = store.get_int("IndLevel", 0);
-  const int level = (saved < 0 || saved > kMostLevels ? 0 : saved) + 1;
+  const int level = (saved < 0 || saved > kMostLevel ? 0 : saved) + 1;
   if (Progress)
     Progress->set_text("Level " + std::to_string(level) + "  \u00b7  " +
                        std::to_string(r.levels_cleared) + " cleared  \u00b7  " +

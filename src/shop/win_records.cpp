@@ -21,7 +21,8 @@ void WinRecords::validate(ContentErrors& errors) const {
 
 void WinRecords::level_won(const WonLevel& won) {
   KeyValueStore& store = engine().store();
-  // Saved with the level's own progress: records never count a level the save has not kept.
+  // Saved with the level's own progress, by the game manager: records never count a level the
+  // save has not kept.
   bests_ = record_win(store, won);
   const Records now = read_records(store);
   const int tenths = landing_tenths(won.landing);

@@ -1,7 +1,7 @@
 // WinRecords: the records lines of the win screen. When the game manager shows the win screen it
 // hands over the level just won: the records in the store take it in (saved with the level's
-// progress, by the next save), and two labels say how the landing and the level's coins stand
-// against the bests ("NEW BEST!").
+// progress by the game manager's save that follows), and two labels say how the landing and the
+// level's coins stand against the bests ("NEW BEST!").
 #pragma once
 
 #include "platform/core/math.h"

@@ -43,7 +43,10 @@ bought=$(grep -o '"bought:[a-z_]*"' "$work/buy/trace" | tr -d '"' | tr '\n' ' ')
 [ "$bought" = "bought:hair_copper bought:braid_mane bought:outfit_midnight " ] ||
   fail "the trace shows the purchases as: $bought"
 grep -q '"bought:' "$work/look/trace" && fail "looking without pressing the button bought something"
-grep -q "^Money 40$" "$work/buy/save.txt" || fail "2100 less 60, 850 and 1150 is not saved: $(cat "$work/buy/save.txt")"
+# The win screen saved the level: 2100 less 60, 850 and 1150, and the level's coins.
+coins=$(sed -n 's/.*"coins":\([0-9]*\).*/\1/p' "$work/buy/result")
+grep -q "^Money $((40 + coins))$" "$work/buy/save.txt" ||
+  fail "40 coins left and $coins won are not what is saved: $(cat "$work/buy/save.txt")"
 for look in hair_copper braid_mane outfit_midnight; do
   grep -q "^Worn.$look 1$" "$work/buy/save.txt" || fail "$look is not saved as worn"
 done
