@@ -21,6 +21,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/notice.h"
 #include "play/run_game.h"
+#include "shop/look_catalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   tr::register_platform_components(engine.registry());
   tr::register_game_components(engine.registry());
 
-  const auto errors = engine.load_content();
+  auto errors = engine.load_content();
+  tr::LookCatalogue::load(engine.config().assets_dir, errors);  // the shop's, checked here once
   if (!errors.empty()) {
     for (const auto& e : errors)
       std::fprintf(stderr, "tressrun: %s\n", e.to_string().c_str());

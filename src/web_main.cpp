@@ -25,6 +25,7 @@
 #include "play/autoplay.h"
 #include "play/run_game.h"
 #include "play/trace.h"
+#include "shop/look_catalogue.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ int main() {
   engine.store().load();
   tr::register_platform_components(engine.registry());
   tr::register_game_components(engine.registry());
-  const auto errors = engine.load_content();
+  auto errors = engine.load_content();
+  tr::LookCatalogue::load(engine.config().assets_dir, errors);  // the shop's, checked here once
   if (!errors.empty()) {
     for (const auto& e : errors)
       std::fprintf(stderr, "tressrun: %s\n", e.to_string().c_str());

@@ -7,7 +7,8 @@
 #   tools/gallery.sh [OUT_DIR] [TRESSRUN]      (defaults: gallery/, build/release/tressrun)
 #
 # Needs xvfb-run. LEVELS="1 5" renders only those levels; JOBS=N windows at once (default 6):
-# the windowed runs are paced in real time, so a late moment takes a while.
+# the windowed runs are paced in real time, so a late moment takes a while. WEAR="hair_copper
+# outfit_navy" dresses the runner in those looks of assets/looks.json (as if bought and worn).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-gallery}
@@ -19,11 +20,19 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is needed"; exit 1; }
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A data dir whose save owns and wears the looks asked for (the game's looks change no play).
+data_dir() {
+  mkdir -p "$1"
+  { echo "# tressrun save v1"
+    for look in ${WEAR:-}; do echo "Owned.$look 1"; echo "Worn.$look 1"; done
+    echo "# end"; } >"$1/save.txt"
+  echo "$1"
+}
 
 for n in $levels; do
   level=$((n - 1))
   name=$(printf 'level%02d' "$n")
-  "$exe" --headless --level "$level" --data-dir "$work/probe$n" --autoplay collect \
+  "$exe" --headless --level "$level" --data-dir "$(data_dir "$work/probe$n")" --autoplay collect \
     --trace "$work/trace$n.jsonl" >/dev/null
   # Steps of the three moments: 40 steps into the run, halfway to the strike, 20 after landing.
   read -r start mid finish < <(python3 - "$work/trace$n.jsonl" <<'PY'
@@ -48,7 +57,7 @@ PY
     label=${moment%%:*}
     step=${moment##*:}
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --level "$level" --data-dir "$work/shot$n$label" \
+    xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --level "$level" --data-dir "$(data_dir "$work/shot$n$label")" \
       --autoplay collect --screenshot "$out/${name}_$label.png" --screenshot-step "$step" \
       >/dev/null 2>"$work/err$n$label" || echo "$name $label failed: $(tail -1 "$work/err$n$label")" &
   done

@@ -17,7 +17,6 @@
 
 namespace tr {
 
-
 void stup::visit_fields(FieldVisitor& v) {
   v.field("Tmp", Tmp);
   v.field("Mr", Mr);
@@ -65,6 +64,7 @@ void stup::on_trigger_enter(Collider& other) {
   if (!GM || GM->next) return;  // this level has been paid already
   engine().note("boss_land:" + (Tmp ? Tmp->text() : std::string()));
   pay_out();
+  GM->landedcoof = coof;
   GM->clicktonext = true;
   if (GM->_FinishSpray1) GM->_FinishSpray1->play();
   if (GM->_FinishSpray2) GM->_FinishSpray2->play();

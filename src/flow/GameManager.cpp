@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "common/saved_progress.h"
 #include "common/spinmode.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "runner/hair.h"
 #include "runner/player.h"
+#include "shop/win_records.h"
 
 namespace tr {
 
@@ -81,6 +83,7 @@ void GameManager::visit_fields(FieldVisitor& v) {
   v.field("CM", CM);
   v.field("ccid_color", ccid_color);
   v.field("ccid_levels", ccid_levels);
+  v.field("Records", Records);
 }
 
 void GameManager::validate(ContentErrors& errors) const {
@@ -197,6 +200,8 @@ void GameManager::fixed_update() {
       }
       if (CM && CM->coinlabel) CM->coinlabel->set_text(std::to_string(Money));
       if (endtext) endtext->set_text(std::to_string(CurLevelMoney));
+      if (Records)
+        Records->level_won({CurLevelMoney, std::exchange(landedcoof, 0.0f), Money, IndLevel});
       // The level is won and its coins counted: closing the game on this screen keeps both.
       save_progress();
     }

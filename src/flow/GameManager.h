@@ -21,6 +21,7 @@ class ParticleSystem;
 class Material;
 class CoinManager;
 class CallbackContext;
+class WinRecords;
 
 class GameManager : public Component {
  public:
@@ -68,6 +69,8 @@ class GameManager : public Component {
   Ref<CoinManager> CM;
   int ccid_color = 0;
   int ccid_levels = 0;
+  Ref<WinRecords> Records;  // takes in each won level as the win screen shows
+  float landedcoof = 0;     // the multiplier of the step the boss landed on (set by the step)
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;

@@ -100,7 +100,9 @@ rows = text.split("\n")
 if rows[0] != "# tressrun save v1" or rows[-2:] != ["# end", ""]:
     fail(f"not a whole save: {text!r}")
 values = dict(r.split(" ") for r in rows[1:-2])
-if set(values) != {"IndLevel", "Money"}:
+# The records the win screen keeps may stand beside the two keys.
+records = {"BestLanding", "BestLevelCoins", "CoinsEarned", "LevelsCleared"}
+if not {"IndLevel", "Money"} <= set(values) or set(values) - {"IndLevel", "Money"} - records:
     fail(f"unexpected keys: {text!r}")
 held = (int(values["IndLevel"]), int(values["Money"]))
 if held not in allowed:

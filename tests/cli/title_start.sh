@@ -36,7 +36,7 @@ title="$work/a/shot.png"
 [ "$(scenes_of "$work/a/trace")" = "title" ] || fail "the title run left the title: $(scenes_of "$work/a/trace")"
 [ "$("$probe" "$title" size)" = "720 1280" ] || fail "screenshot is $("$probe" "$title" size)"
 sky="107 189 255"  # the title camera's clear colour (0.42, 0.74, 1) in bytes
-top=$("$probe" "$title" mean 0 0 720 40)
+top=$("$probe" "$title" mean 0 0 480 40)  # left of the coin pill
 [ "$(dist "$top" "$sky")" -le 6 ] || fail "the title's sky is $top, not $sky"
 braid=$("$probe" "$title" dominant 100 450 400 950 red 80)
 [ "$braid" -ge 5000 ] || fail "only $braid pixels of the runner's braid on the title"

@@ -230,6 +230,7 @@ TEST_F(FinishTest, ALaterStepRetargetsAndBurnsButNeitherPaysNorRaisesTheFlagsAga
   w.gm->clicktonext = false;  // the win watch has taken it
 
   steps[6]->on_trigger_enter(body);
+  EXPECT_FLOAT_EQ(w.gm->landedcoof, steps[5]->coof);  // the landing is the first step's
   EXPECT_EQ(w.rig->target.get(), &steps[6]->transform());
   EXPECT_EQ(fires_on(*steps[6]), 2);
   EXPECT_EQ(fires_on(*steps[5]), 2);
