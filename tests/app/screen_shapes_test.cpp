@@ -90,7 +90,7 @@ TEST_F(ScreenShapes, TheTitleKeepsToTheSafeAreaAndItsButtonsApart) {
     Scene& title = open("title", shape);
     expect_inside_safe_area(title, shape);
     std::vector<Button*> buttons = title.find_components<Button>();
-    EXPECT_EQ(buttons.size(), 4u) << "start, sound, music and vibration";
+    EXPECT_EQ(buttons.size(), 5u) << "start, looks, sound, music and vibration";
     for (size_t i = 0; i < buttons.size(); ++i)
       for (size_t j = i + 1; j < buttons.size(); ++j) {
         const Rect a = buttons[i]->game_object().get_component<UIRect>()->screen_rect();
