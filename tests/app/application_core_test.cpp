@@ -128,7 +128,7 @@ TEST(ApplicationCorePlatform, AsksThePlatformOnceAndKeepsTheAnswer) {
   EXPECT_EQ(windows.asked, 0);
 }
 
-TEST_F(ApplicationCoreTest, OpensOnlyWebLinks) {
+TEST_F(ApplicationCoreTest, OpensOnlyLinksThatHandOffSafely) {
   core->OpenURL("file:///etc/passwd");
   EXPECT_EQ(services().last_opened_url(), "");
   EXPECT_NE(logged.find("refused"), std::string::npos) << logged;
@@ -136,6 +136,8 @@ TEST_F(ApplicationCoreTest, OpensOnlyWebLinks) {
   EXPECT_EQ(services().last_opened_url(), "");
   core->OpenURL("https://example.org/tressrun");
   EXPECT_EQ(services().last_opened_url(), "https://example.org/tressrun");
+  core->OpenURL("mailto:team@example.org");
+  EXPECT_EQ(services().last_opened_url(), "mailto:team@example.org");
 }
 
 TEST_F(ApplicationCoreTest, ButtonsReachTheSceneAndQuitOperationsByName) {

@@ -1,8 +1,6 @@
 #include "platform/app/services.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "platform/app/link_check.h"
 #include "platform/core/log.h"
 
 namespace tr {
@@ -23,20 +21,14 @@ std::string AppServices::platform_name() const {
 #endif
 }
 
-bool AppServices::is_web_url(const std::string& url) {
-  std::string lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-  // Control characters never belong in a link handed to the system.
-  const bool clean =
-      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
-  return scheme && clean && url.size() <= 2048;
-}
-
 bool AppServices::open_url(const std::string& url) {
-  if (!is_web_url(url)) {
-    log_warning("refused to open a link that is not http or https: " + url.substr(0, 80));
+  const std::string why = link_refusal(url, store_link_schemes(platform_name()));
+  if (!why.empty()) {
+    // Only a short, printable start of it: the link may be long or hold anything.
+    std::string start;
+    for (const char c : url.substr(0, 80))
+      start += (c >= 0x20 && c < 0x7f) ? c : '?';
+    log_warning("refused to open the link \"" + start + "\": " + why);
     return false;
   }
   last_url_ = url;

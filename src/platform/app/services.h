@@ -24,7 +24,8 @@ class AppServices {
   // The running platform's own name ("Linux", "Windows", "Mac OS X", "Android", "iOS", ...).
   virtual std::string platform_name() const;
 
-  // Opens http and https links only; anything else is refused (false) with a log line.
+  // Opens a link that link_refusal allows (web, mail and this platform's store links, well
+  // formed); anything else is refused (false) with a log line saying why.
   bool open_url(const std::string& url);
   virtual bool set_clipboard(const std::string& text) {
     clipboard_ = text;
@@ -62,8 +63,6 @@ class AppServices {
   }
   int vibrations() const { return vibrations_; }
   int last_vibration_ms() const { return last_vibration_ms_; }
-
-  static bool is_web_url(const std::string& url);
 
  protected:
   virtual bool launch_url(const std::string& url) { return true; }

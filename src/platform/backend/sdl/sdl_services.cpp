@@ -29,6 +29,8 @@ bool SdlServices::set_clipboard(const std::string& text) {
 }
 
 bool SdlServices::launch_url(const std::string& url) {
+  // Reached only through open_url, with a link its check allowed; xdg-open (or the system's
+  // own opener) gets it as one argument, never through a shell.
   if (SDL_OpenURL(url.c_str()) != 0) {
     log_warning(std::string("cannot open a link: ") + SDL_GetError());
     return false;

@@ -51,6 +51,8 @@ void WebServices::vibrate(int milliseconds) {
 }
 
 bool WebServices::launch_url(const std::string& url) {
+  // Reached only through open_url, with a link its check allowed (web or mail: a browser has no
+  // store scheme of its own).
   if (!tr_open_link(url.c_str())) {
     log_warning("the browser blocked opening a link");
     return false;
