@@ -1,5 +1,6 @@
 #include "app/ApplicationCore.h"
 #include "app/BoneDraw.h"
+#include "app/Callouts.h"
 #include "app/CameraDepthRenderActive.h"
 #include "app/FaceBookManager.h"
 #include "app/HairGauge.h"
@@ -24,6 +25,7 @@ void register_app_components(ComponentRegistry& registry) {
   registry.add<Hand>("Hand");
   registry.add<HiddenUnderOverlay>("HiddenUnderOverlay");
   registry.add<fps>("fps");
+  registry.add<Callouts>("Callouts");
   registry.add<CameraDepthRenderActive>("CameraDepthRenderActive");
   registry.add<BoneDraw>("BoneDraw");
   registry.add<SoundSettings>("SoundSettings")
