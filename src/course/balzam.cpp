@@ -1,5 +1,6 @@
 #include "course/balzam.h"
 
+#include "common/out_of_play.h"
 #include "common/tags.h"
 #include "course/lookups.h"
 #include "platform/app/engine.h"
@@ -19,8 +20,9 @@ GameObject& balzam::pickup() const {
 }
 
 void balzam::fixed_update() {
-  GameObject* cam = find_main_camera(scene());
-  if (cam && transform().position().z < cam->transform().position().z) scene().destroy(pickup());
+  // A missed balm goes as soon as the camera is past it.
+  if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 0}))
+    scene().destroy(pickup());
 }
 
 void balzam::on_trigger_enter(Collider& other) {

@@ -1,5 +1,6 @@
 #include "course/trimmer.h"
 
+#include "common/out_of_play.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "course/hair_piece.h"
@@ -39,8 +40,7 @@ void trimmer::fixed_update() {
   const double x = transform().position().x;
   if (x <= -kEdge || x >= kEdge) speed.x = -speed.x;
   transform().set_position(transform().position() + speed);
-  GameObject* cam = find_main_camera(scene());
-  if (cam && cam->transform().position().z > transform().position().z + 10)
+  if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 10}))
     scene().destroy(game_object());
 }
 
