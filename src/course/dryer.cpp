@@ -35,6 +35,13 @@ void dryer::fixed_update() {
     scene().destroy(game_object());
 }
 
+RoadObjectView dryer::road_view() const {
+  const auto* volume = game_object().get_component<BoxCollider>();
+  return {.effect = RoadEffect::blows,
+          .blows_along = transform().right(),
+          .blow_depth = volume ? volume->size.z : 0};
+}
+
 void dryer::on_trigger_stay(Collider& other) {
   GameObject& body = other.game_object();
   const Vec3 R = transform().right();

@@ -12,11 +12,6 @@
 
 namespace tr {
 
-namespace {
-// The edges where the trimmer turns, compared in double precision.
-constexpr double kEdge = 2.66;
-}  // namespace
-
 void trimmer::visit_fields(FieldVisitor& v) {
   v.field("speed", speed);
   v.field("hairsigment", hairsigment);
@@ -42,6 +37,10 @@ void trimmer::fixed_update() {
   transform().set_position(transform().position() + speed);
   if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 10}))
     scene().destroy(game_object());
+}
+
+RoadObjectView trimmer::road_view() const {
+  return {.effect = RoadEffect::cuts_hair, .turns_at = static_cast<float>(kEdge)};
 }
 
 void trimmer::on_trigger_stay(Collider& other) {
