@@ -28,10 +28,7 @@ void balzam::fixed_update() {
 void balzam::on_trigger_enter(Collider& other) {
   if (!other.game_object().compare_tag(tags::Player)) return;
   if (pickup().marked_for_removal()) return;  // already taken in this step: it works once
-  if (hair* h = find_root_hair(scene())) {
-    h->hairbouns = 0.015f + (h->lengthcurrent - 0.1f) * 0.1f;
-    h->lengthcurrent = h->lengthcurrent + adds;
-  }
+  if (hair* h = find_root_hair(scene())) h->grow(adds);
   scene().destroy(pickup());
   engine().note("balm");
 }

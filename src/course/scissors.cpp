@@ -40,10 +40,7 @@ void scissors::on_trigger_enter(Collider& other) {
   const Vec3 at = transform().position();
   for (int i = 0; i < n; ++i)
     spawn_hair_piece(*this, at, hairsigment, GM.get());
-  if (hair* h = find_root_hair(scene())) {
-    h->hairbouns = 0.025f + (h->lengthcurrent - 0.1f) * 0.1f;
-    h->lengthcurrent = h->lengthcurrent - 0.03333f;
-  }
+  if (hair* h = find_root_hair(scene())) h->cut();
   engine().note("cut");
 }
 

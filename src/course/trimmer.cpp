@@ -47,10 +47,7 @@ void trimmer::on_trigger_stay(Collider& other) {
   if (!other.game_object().compare_tag(tags::Hair)) return;
   if (engine().random().range(0, 5) > 3)
     spawn_hair_piece(*this, transform().position(), hairsigment, GM.get());
-  if (hair* h = find_root_hair(scene())) {
-    h->hairbouns = (h->lengthcurrent - 0.1f) * 0.01f;
-    h->lengthcurrent = h->lengthcurrent - 0.005f;
-  }
+  if (hair* h = find_root_hair(scene())) h->shave();
   engine().note("shave");
 }
 

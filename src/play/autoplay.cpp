@@ -135,7 +135,7 @@ Autoplay::HairView Autoplay::look_at_hair(const player& runner) const {
   h.lo = h.hi = body.z;
   const hair* chain = runner.roothair.get();
   if (!chain) return h;
-  h.spacing = chain->length;
+  h.spacing = chain->shown_length();
   for (const auto& seg : chain->hairbone) {
     if (!seg) continue;
     const Vec3 p = seg->transform().position();
