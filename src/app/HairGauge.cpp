@@ -20,7 +20,7 @@ void HairGauge::late_update() {
     GameObject* root = scene().find_with_tag(tags::RootHair);
     hair_ = root ? root->get_component<hair>() : nullptr;
   }
-  const float s = hair_ ? share(hair_->lengthcurrent) : 0;
+  const float s = hair_ ? share(hair_->target_length()) : 0;
   const Vec3 scale = transform().local_scale();
   transform().set_local_scale(Vec3(s, scale.y, scale.z));
 }

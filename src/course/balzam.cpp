@@ -1,5 +1,6 @@
 #include "course/balzam.h"
 
+#include "common/out_of_play.h"
 #include "common/tags.h"
 #include "course/lookups.h"
 #include "platform/app/engine.h"
@@ -19,17 +20,15 @@ GameObject& balzam::pickup() const {
 }
 
 void balzam::fixed_update() {
-  GameObject* cam = find_main_camera(scene());
-  if (cam && transform().position().z < cam->transform().position().z) scene().destroy(pickup());
+  // A missed balm goes as soon as the camera is past it.
+  if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 0}))
+    scene().destroy(pickup());
 }
 
 void balzam::on_trigger_enter(Collider& other) {
   if (!other.game_object().compare_tag(tags::Player)) return;
   if (pickup().marked_for_removal()) return;  // already taken in this step: it works once
-  if (hair* h = find_root_hair(scene())) {
-    h->hairbouns = 0.015f + (h->lengthcurrent - 0.1f) * 0.1f;
-    h->lengthcurrent = h->lengthcurrent + adds;
-  }
+  if (hair* h = find_root_hair(scene())) h->grow(adds);
   scene().destroy(pickup());
   engine().note("balm");
 }

@@ -1,5 +1,6 @@
 #include "course/dryer.h"
 
+#include "common/out_of_play.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "course/lookups.h"
@@ -30,13 +31,15 @@ void dryer::fixed_update() {
   if (!(distance(transform().position(), PL->transform().position()) < 75)) return;
   const Vec3 target = startpos - Vec3(0, 0, amplitude);
   transform().set_position(approach(transform().position(), target, 0.01f));
-  const Vec3 p = transform().position();
-  if (p.y < -5) {
+  if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 0, .fallen_below = -5}))
     scene().destroy(game_object());
-  } else if (GameObject* cam = find_main_camera(scene());
-             cam && p.z < cam->transform().position().z) {
-    scene().destroy(game_object());
-  }
+}
+
+RoadObjectView dryer::road_view() const {
+  const auto* volume = game_object().get_component<BoxCollider>();
+  return {.effect = RoadEffect::blows,
+          .blows_along = transform().right(),
+          .blow_depth = volume ? volume->size.z : 0};
 }
 
 void dryer::on_trigger_stay(Collider& other) {

@@ -3,6 +3,7 @@
 // stickmen and loose hair pieces inside its volume and bends the runner's hair segments there.
 #pragma once
 
+#include "common/road_object.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -11,7 +12,7 @@ namespace tr {
 
 class player;
 
-class dryer : public Component {
+class dryer : public Component, public RoadObject {
  public:
   float amplitude = 0;  // how far back along the road (-Z) it drifts from where it started
   Ref<player> PL;
@@ -22,6 +23,8 @@ class dryer : public Component {
   void on_trigger_enter(Collider& other) override;
   void on_trigger_stay(Collider& other) override;
   void on_trigger_exit(Collider& other) override;
+  // Blows along its right, as deep along the road as its trigger volume.
+  RoadObjectView road_view() const override;
 
  private:
   Vec3 startpos{0};

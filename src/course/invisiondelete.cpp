@@ -1,18 +1,13 @@
 #include "course/invisiondelete.h"
 
-#include "course/lookups.h"
+#include "common/out_of_play.h"
 #include "platform/scene/scene.h"
 
 namespace tr {
 
 void invisiondelete::update() {
-  const Vec3 p = transform().position();
-  if (p.y < -5) {
+  if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 0, .fallen_below = -5}))
     scene().destroy(game_object());
-  } else if (GameObject* cam = find_main_camera(scene());
-             cam && p.z < cam->transform().position().z) {
-    scene().destroy(game_object());
-  }
 }
 
 }  // namespace tr

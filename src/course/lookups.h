@@ -1,5 +1,5 @@
-// Lookups that several course objects make at the moment of use: the hair chain's root and the
-// main camera, both found by tag. Either may be missing (a test scene, the title scene).
+// The lookup that several course objects make at the moment of use: the hair chain's root,
+// found by tag. It may be missing (a test scene, the title scene).
 #pragma once
 
 #include "common/tags.h"
@@ -11,10 +11,6 @@ namespace tr {
 inline hair* find_root_hair(const Scene& scene) {
   GameObject* root = scene.find_with_tag(tags::RootHair);
   return root ? root->get_component<hair>() : nullptr;
-}
-
-inline GameObject* find_main_camera(const Scene& scene) {
-  return scene.find_with_tag(tags::MainCamera);
 }
 
 }  // namespace tr

@@ -1,6 +1,6 @@
 #include "course/roadgenerate.h"
 
-#include "course/lookups.h"
+#include "common/out_of_play.h"
 #include "platform/scene/scene.h"
 
 namespace tr {
@@ -31,9 +31,8 @@ void roadgenerate::on_trigger_enter(Collider& other) {
 }
 
 void roadgenerate::update() {
-  if (!parentpos) return;
-  GameObject* cam = find_main_camera(scene());
-  if (cam && cam->transform().position().z > parentpos->position().z + 80)
+  // The segment goes once the camera is well past its start.
+  if (parentpos && out_of_play(scene(), parentpos->position(), OutOfPlay{.behind = 80}))
     scene().destroy(parentpos->game_object());
 }
 

@@ -1,5 +1,6 @@
 #include "course/scissors.h"
 
+#include "common/out_of_play.h"
 #include "common/tags.h"
 #include "course/hair_piece.h"
 #include "course/lookups.h"
@@ -27,13 +28,8 @@ void scissors::start() {
 }
 
 void scissors::update() {
-  const Vec3 p = transform().position();
-  if (p.y < -5) {
+  if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 10, .fallen_below = -5}))
     scene().destroy(game_object());
-  } else if (GameObject* cam = find_main_camera(scene());
-             cam && cam->transform().position().z > p.z + 10) {
-    scene().destroy(game_object());
-  }
 }
 
 void scissors::on_trigger_enter(Collider& other) {
@@ -44,10 +40,7 @@ void scissors::on_trigger_enter(Collider& other) {
   const Vec3 at = transform().position();
   for (int i = 0; i < n; ++i)
     spawn_hair_piece(*this, at, hairsigment, GM.get());
-  if (hair* h = find_root_hair(scene())) {
-    h->hairbouns = 0.025f + (h->lengthcurrent - 0.1f) * 0.1f;
-    h->lengthcurrent = h->lengthcurrent - 0.03333f;
-  }
+  if (hair* h = find_root_hair(scene())) h->cut();
   engine().note("cut");
 }
 

@@ -3,6 +3,7 @@
 // (oncollider / offcollider). Removes itself each frame once fallen or passed by the camera.
 #pragma once
 
+#include "common/road_object.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
@@ -10,7 +11,7 @@
 
 namespace tr {
 
-class scissors : public Component {
+class scissors : public Component, public RoadObject {
  public:
   Ref<BoxCollider> hit;
   TemplateRef hairsigment;  // the loose hair piece thrown off by a cut
@@ -21,6 +22,7 @@ class scissors : public Component {
   void start() override;
   void update() override;
   void on_trigger_enter(Collider& other) override;
+  RoadObjectView road_view() const override { return {.effect = RoadEffect::cuts_hair}; }
 
   // Called by the scissors' animation: the blades cut only while `hit` is on.
   void oncollider();

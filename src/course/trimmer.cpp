@@ -1,5 +1,6 @@
 #include "course/trimmer.h"
 
+#include "common/out_of_play.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "course/hair_piece.h"
@@ -10,11 +11,6 @@
 #include "runner/player.h"
 
 namespace tr {
-
-namespace {
-// The edges where the trimmer turns, compared in double precision.
-constexpr double kEdge = 2.66;
-}  // namespace
 
 void trimmer::visit_fields(FieldVisitor& v) {
   v.field("speed", speed);
@@ -39,19 +35,19 @@ void trimmer::fixed_update() {
   const double x = transform().position().x;
   if (x <= -kEdge || x >= kEdge) speed.x = -speed.x;
   transform().set_position(transform().position() + speed);
-  GameObject* cam = find_main_camera(scene());
-  if (cam && cam->transform().position().z > transform().position().z + 10)
+  if (out_of_play(scene(), transform().position(), OutOfPlay{.behind = 10}))
     scene().destroy(game_object());
+}
+
+RoadObjectView trimmer::road_view() const {
+  return {.effect = RoadEffect::cuts_hair, .turns_at = static_cast<float>(kEdge)};
 }
 
 void trimmer::on_trigger_stay(Collider& other) {
   if (!other.game_object().compare_tag(tags::Hair)) return;
   if (engine().random().range(0, 5) > 3)
     spawn_hair_piece(*this, transform().position(), hairsigment, GM.get());
-  if (hair* h = find_root_hair(scene())) {
-    h->hairbouns = (h->lengthcurrent - 0.1f) * 0.01f;
-    h->lengthcurrent = h->lengthcurrent - 0.005f;
-  }
+  if (hair* h = find_root_hair(scene())) h->shave();
   engine().note("shave");
 }
 

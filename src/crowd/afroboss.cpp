@@ -44,7 +44,7 @@ void afroboss::fixed_update() {
   anim->set_enabled(false);
   engine().note("boss_launch");
   if (rb) rb->set_kinematic(false);
-  const float L = PL->roothair ? PL->roothair->lengthcurrent : 0.0f;
+  const float L = PL->roothair ? PL->roothair->target_length() : 0.0f;
   const float k = clamp(L, 0.5f, 100.0f);
   // Up and forward over the finish steps, farther the longer the hair.
   push_ragdoll(rbs, pushstreange * Vec3(0, 0.5f, 1) * k, ForceMode::impulse);

@@ -61,7 +61,7 @@ void afroman::fixed_update() {
   if (PL->spinmode == Whirl) {
     anim->set_bool("run", true);
     // The longer the hair, the slower it closes in: 0.4 per step bald, 0 with full hair.
-    const float L = PL->roothair ? PL->roothair->lengthcurrent : 0.0f;
+    const float L = PL->roothair ? PL->roothair->target_length() : 0.0f;
     const Vec3 dir = normalized_or_zero(runner - transform().position());
     transform().set_position(transform().position() + dir * (kFullHair - L) * 0.25f);
     transform().look_at(runner, Vec3(0, 1, 0));

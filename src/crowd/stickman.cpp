@@ -2,6 +2,7 @@
 
 #include "platform/app/engine.h"
 
+#include "common/out_of_play.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "crowd/money.h"
@@ -20,7 +21,6 @@ constexpr float kWakeDistance = 75;
 constexpr float kRoadEdge = 3;
 // Walkers turn back here; compared in double, as the designers' numbers were.
 constexpr double kWalkEdge = 2.66;
-constexpr float kFallenBelow = -8;
 
 }  // namespace
 
@@ -112,11 +112,9 @@ void stickman::walk(float x) {
 }
 
 void stickman::removal_test() {
-  GameObject* cam = scene().find_with_tag(tags::MainCamera);
-  if (!hips || !cam) return;
-  const Vec3 hip = hips->transform().position();
-  const Vec3 view = cam->transform().position();
-  if (hip.z < view.z || hip.y > view.y || hip.y < kFallenBelow) scene().destroy(game_object());
+  constexpr OutOfPlay kLeavesPlay{.behind = 0, .fallen_below = -8, .above_camera = true};
+  if (hips && out_of_play(scene(), hips->transform().position(), kLeavesPlay))
+    scene().destroy(game_object());
 }
 
 void stickman::on_trigger_enter(Collider& other) {

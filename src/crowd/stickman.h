@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/road_object.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
@@ -19,7 +20,7 @@ class Collider;
 class CapsuleCollider;
 class player;
 
-class stickman : public Component {
+class stickman : public Component, public RoadObject {
  public:
   // First: the one field a sleeping stickman reads each step, in the cache line it is called by.
   Ref<player> PL;  // found at start through the tag "Player"
@@ -44,6 +45,7 @@ class stickman : public Component {
   void start() override;
   void fixed_update() override;
   void on_trigger_enter(Collider& other) override;
+  RoadObjectView road_view() const override { return {.effect = RoadEffect::pays_coin}; }
 
  private:
   // Shows the model, matches the runner's playback speed and gathers the ragdoll.

@@ -222,7 +222,7 @@ void GameManager::fixed_update() {
     }
   }
   // 3. Hair used up.
-  if (PL->roothair->lengthcurrent == 0 && !PL->dead) {
+  if (PL->roothair->target_length() == 0 && !PL->dead) {
     PL->spinmode = Dead;
     timertonext = 0;
     if (CurLevel) {

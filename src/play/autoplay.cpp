@@ -11,7 +11,6 @@
 #include "platform/app/engine.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/camera.h"
-#include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "runner/hair.h"
 #include "runner/player.h"
@@ -30,34 +29,35 @@ constexpr int kRescanSteps = 120;
 // Half the width of road a cutter spoils for the hair (its blades plus a segment and a margin).
 constexpr float kCutterReach = 1.3f;
 constexpr float kPickupReach = 0.9f;
-// Trimmers turn at this x; the bot expects them to.
-constexpr float kTrimmerTurn = 2.66f;
-// A dryer bends the hair only inside its volume, this deep along the road; the segments beyond
-// keep the bend.
-constexpr float kDryerDepth = 2.4f;
 
-struct Interest {
-  const char* kind;
-  float collect;   // weight for the collect strategy
-  float reckless;  // weight for the reckless strategy
-};
-constexpr Interest kInterests[] = {
-    {"scissors", -6, 6}, {"trimmer", -6, 6},    {"dryer", 0, 0},
-    {"balzam", 4, -1},   {"stickman", 1.5f, 0},
-};
+// How much each strategy wants to meet what an object does: > 0 seek, < 0 avoid, 0 ignore.
+float weight(RoadEffect effect, Autoplay::Strategy strategy) {
+  const bool collect = strategy == Autoplay::Strategy::collect;
+  switch (effect) {
+    case RoadEffect::cuts_hair:
+      return collect ? -6 : 6;
+    case RoadEffect::grows_hair:
+      return collect ? 4 : -1;
+    case RoadEffect::pays_coin:
+      return collect ? 1.5f : 0;
+    case RoadEffect::blows:
+      return 0;  // not a goal: it bends the path instead (wind_shift)
+  }
+  return 0;
+}
 
 Camera* main_camera(Scene& scene) {
   GameObject* g = scene.find_with_tag(tags::MainCamera);
   return g ? g->get_component<Camera>() : nullptr;
 }
 
-// Where a trimmer seen at x, moving by v per step, will be after `steps`, turning at the edges.
-float trimmer_x_after(float x, float v, float steps) {
+// Where a thing seen at x, moving by v per step, will be after `steps`, turning at +-edge.
+float sliding_x_after(float x, float v, float steps, float edge) {
   if (v == 0 || steps <= 0) return x;
-  const float span = 2 * kTrimmerTurn;
-  float t = std::fmod(x + kTrimmerTurn + v * steps, 2 * span);
+  const float span = 2 * edge;
+  float t = std::fmod(x + edge + v * steps, 2 * span);
   if (t < 0) t += 2 * span;
-  return (t <= span ? t : 2 * span - t) - kTrimmerTurn;
+  return (t <= span ? t : 2 * span - t) - edge;
 }
 
 // The road's layers, as the steering reads the finger: loose bodies flying between the camera
@@ -84,7 +84,6 @@ void Autoplay::scan(Scene& scene) {
     if (th.object) old.emplace(th.object.get(), th);
   things_.clear();
   dryers_.clear();
-  const ComponentRegistry& registry = scene.engine().registry();
   std::vector<Transform*> stack(scene.roots().begin(), scene.roots().end());
   while (!stack.empty()) {
     Transform* t = stack.back();
@@ -92,25 +91,17 @@ void Autoplay::scan(Scene& scene) {
     GameObject& g = t->game_object();
     if (!g.active_in_hierarchy()) continue;
     for (const auto& c : g.components()) {
-      const auto* kind = registry.find(*c);
-      if (!kind) continue;
-      for (const Interest& i : kInterests) {
-        if (kind->name != i.kind) continue;
-        const float w = strategy_ == Strategy::collect ? i.collect : i.reckless;
-        const std::string_view n = i.kind;
-        const Kind k = n == "scissors"  ? Kind::cutter
-                       : n == "trimmer" ? Kind::trimmer
-                       : n == "dryer"   ? Kind::dryer
-                       : n == "balzam"  ? Kind::balm
-                                        : Kind::stickman;
-        if (k == Kind::dryer) {
-          dryers_.emplace_back(&g);
-          continue;
-        }
-        if (w == 0) continue;
-        const auto known = old.find(&g);
-        things_.push_back(known != old.end() ? known->second : Thing{Ref<GameObject>(&g), k, w});
+      const auto* road_object = dynamic_cast<const RoadObject*>(c.get());
+      if (!road_object) continue;
+      const RoadObjectView view = road_object->road_view();
+      if (view.effect == RoadEffect::blows) {
+        dryers_.push_back({Ref<Component>(c.get()), road_object});
+        continue;
       }
+      const float w = weight(view.effect, strategy_);
+      if (w == 0) continue;
+      const auto known = old.find(&g);
+      things_.push_back(known != old.end() ? known->second : Thing{Ref<GameObject>(&g), view, w});
     }
     stack.insert(stack.end(), t->children().begin(), t->children().end());
   }
@@ -118,7 +109,7 @@ void Autoplay::scan(Scene& scene) {
 
 void Autoplay::watch_motion() {
   for (Thing& th : things_) {
-    if (!th.object || th.kind != Kind::trimmer) continue;
+    if (!th.object || th.view.turns_at == 0) continue;
     const Vec3 p = th.object->transform().position();
     if (th.seen) th.speed_x = p.x - th.last.x;
     th.last = p;
@@ -144,7 +135,7 @@ Autoplay::HairView Autoplay::look_at_hair(const player& runner) const {
   h.lo = h.hi = body.z;
   const hair* chain = runner.roothair.get();
   if (!chain) return h;
-  h.spacing = chain->length;
+  h.spacing = chain->shown_length();
   for (const auto& seg : chain->hairbone) {
     if (!seg) continue;
     const Vec3 p = seg->transform().position();
@@ -159,12 +150,13 @@ float Autoplay::wind_shift(float z, const HairView& hair) const {
   // Hair that passes a dryer's volume comes out bent downwind, and stays bent beyond it.
   const float reach = hair.hi - hair.lo;
   float shift = 0;
-  for (const Ref<GameObject>& dryer : dryers_) {
-    if (!dryer) continue;
-    const Transform& t = dryer->transform();
-    const float dz = z - t.position().z;
-    if (dz <= 0 || dz > reach + kDryerDepth) continue;
-    shift += t.right().x * std::min(kDryerDepth, reach) * 0.8f;
+  for (const Dryer& dryer : dryers_) {
+    if (!dryer.component) continue;
+    // It bends the hair only inside its volume; the segments beyond keep the bend.
+    const RoadObjectView view = dryer.road_object->road_view();
+    const float dz = z - dryer.component->transform().position().z;
+    if (dz <= 0 || dz > reach + view.blow_depth) continue;
+    shift += view.blows_along.x * std::min(view.blow_depth, reach) * 0.8f;
   }
   return shift;
 }
@@ -181,16 +173,16 @@ float Autoplay::choose_x(const Vec3& runner, const HairView& hair) const {
   };
   std::vector<Seen> seen;
   for (const Thing& th : things_) {
-    if (!th.object || th.kind == Kind::dryer) continue;
+    if (!th.object) continue;
     const Vec3 p = th.object->transform().position();
-    if (th.kind == Kind::cutter || th.kind == Kind::trimmer) {
+    if (th.view.effect == RoadEffect::cuts_hair) {
       if (p.z < hair.lo - 1) continue;  // passed
       // Cutters meet the front of the hair first.
       const float ahead = p.z - hair.hi;
       if (ahead > kLookAhead) continue;
       float cx = p.x;
-      if (th.kind == Kind::trimmer)
-        cx = trimmer_x_after(p.x, th.speed_x, std::max(0.0f, ahead) / pace);
+      if (th.view.turns_at != 0)
+        cx = sliding_x_after(p.x, th.speed_x, std::max(0.0f, ahead) / pace, th.view.turns_at);
       if (ahead > 0)
         seen.push_back({true, false, th.weight, cx - wind_shift(p.z, hair),
                         1.0f - ahead / (kLookAhead + 1), 0});
@@ -199,7 +191,7 @@ float Autoplay::choose_x(const Vec3& runner, const HairView& hair) const {
       continue;
     }
     // Balm needs the body, stickmen fall to the hair or the body.
-    const float ahead = p.z - (th.kind == Kind::balm ? runner.z : hair.hi);
+    const float ahead = p.z - (th.view.meets_body ? runner.z : hair.hi);
     if (p.z < runner.z - 1 || ahead > kLookAhead) continue;
     seen.push_back(
         {false, false, th.weight, p.x, 1.0f - std::max(0.0f, ahead) / (kLookAhead + 1), 0});

@@ -1,7 +1,7 @@
 // Autoplay: a bot that plays by touches through the same path as a finger, reading the scene
-// as a player sees it (where the hazards, balm and stickmen stand on the road ahead, where its
-// hair lies, how the trimmers move and which way the dryers blow). Called by the play session
-// before every fixed step.
+// as a player sees it: what stands on the road ahead, as each object describes itself (what it
+// does, where it turns, which way it blows), where its hair lies, and how the sliding things
+// move as it watches them. Called by the play session before every fixed step.
 //   straight  one press to start, then no steering
 //   collect   steers for balm and stickmen and keeps its hair away from scissors and trimmers
 //   reckless  steers into the cutters
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/road_object.h"
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
 #include "play/script.h"
@@ -33,13 +34,12 @@ class Autoplay {
   void step(Scene& scene, long long step, const Touch& touch);
 
  private:
-  enum class Kind { cutter, trimmer, dryer, balm, stickman };
   struct Thing {
     Ref<GameObject> object;  // things go (balm picked up, cutters passed) between scans
-    Kind kind;
-    float weight;       // > 0 seek, < 0 avoid
-    Vec3 last{0};       // where it was one step ago, for its speed
-    float speed_x = 0;  // sideways motion per step, as seen
+    RoadObjectView view;     // as it described itself when the scan found it
+    float weight;            // > 0 seek, < 0 avoid
+    Vec3 last{0};            // where it was one step ago, for its speed
+    float speed_x = 0;       // sideways motion per step, as seen
     bool seen = false;
   };
   // Where the hair lies this step: its z range (with the runner's body) and its segments.
@@ -59,7 +59,11 @@ class Autoplay {
 
   Strategy strategy_;
   std::vector<Thing> things_;
-  std::vector<Ref<GameObject>> dryers_;
+  struct Dryer {
+    Ref<Component> component;
+    const RoadObject* road_object;  // the component itself, while it lives
+  };
+  std::vector<Dryer> dryers_;
   long long next_scan_ = 0;
   bool down_ = false;
   int last_mode_ = -1;

@@ -68,8 +68,8 @@ GameSnapshot take_snapshot(Scene& scene) {
   s.y = p.y;
   s.z = p.z;
   if (runner.roothair) {
-    s.length = runner.roothair->lengthcurrent;
-    s.shown = runner.roothair->length;
+    s.length = runner.roothair->target_length();
+    s.shown = runner.roothair->shown_length();
   }
   s.money = gm->Money;
   s.level_money = gm->CurLevelMoney;

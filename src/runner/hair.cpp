@@ -58,6 +58,21 @@ void hair::FixHair(float len) {
   }
 }
 
+void hair::grow(float amount) {
+  hairbouns = 0.015f + (lengthcurrent - 0.1f) * 0.1f;
+  lengthcurrent = lengthcurrent + amount;
+}
+
+void hair::cut() {
+  hairbouns = 0.025f + (lengthcurrent - 0.1f) * 0.1f;
+  lengthcurrent = lengthcurrent - 0.03333f;
+}
+
+void hair::shave() {
+  hairbouns = (lengthcurrent - 0.1f) * 0.01f;
+  lengthcurrent = lengthcurrent - 0.005f;
+}
+
 void hair::fixed_update() {
   if (!PL || !PL->playing()) return;
   lengthcurrent = clamp(lengthcurrent, 0.0f, 1.6f);

@@ -86,7 +86,7 @@ void player::run_step() {
   transform().set_position(transform().position() + Vec3(0, 0, speed));
   if (!roothair) return;
   const float t = static_cast<float>(engine().time().time);
-  const float L = roothair->lengthcurrent;
+  const float L = roothair->target_length();
   spinangle = -180.0f + std::sin(4.0f * t) * clamp(3.2f - 3.0f * L, 0.0f, 3.2f) * 7.0f;
 }
 

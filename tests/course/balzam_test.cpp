@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "course_world.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -24,32 +25,32 @@ class BalzamTest : public test::CourseWorld {
 };
 
 TEST_F(BalzamTest, PickupGrowsFromTheLengthBeforeItAndRemovesThePickup) {
-  roothair->lengthcurrent = 1.5f;
+  test::set_field(*roothair, "lengthcurrent", 1.5f);
   balm->adds = 0.4f;
   Ref<GameObject> whole(&pickup);
   balm->on_trigger_enter(*runner_collider);
-  EXPECT_FLOAT_EQ(roothair->lengthcurrent, 1.9f);  // the chain step brings it to 1.6
-  EXPECT_FLOAT_EQ(roothair->hairbouns, 0.015f + (1.5f - 0.1f) * 0.1f);
+  EXPECT_FLOAT_EQ(roothair->target_length(), 1.9f);  // the chain step brings it to 1.6
+  EXPECT_FLOAT_EQ(roothair->wobble(), 0.015f + (1.5f - 0.1f) * 0.1f);
   scene.end_frame();
   EXPECT_FALSE(whole);  // the parent, and the balm with it
 }
 
 TEST_F(BalzamTest, WorksOnceEvenIfEnteredTwiceInOneStep) {
-  roothair->lengthcurrent = 0.1f;
+  test::set_field(*roothair, "lengthcurrent", 0.1f);
   balm->adds = 0.4f;
   balm->on_trigger_enter(*runner_collider);
   balm->on_trigger_enter(*runner_collider);
-  EXPECT_FLOAT_EQ(roothair->lengthcurrent, 0.5f);
+  EXPECT_FLOAT_EQ(roothair->target_length(), 0.5f);
 }
 
 TEST_F(BalzamTest, OtherBodiesLeaveItWhereItIs) {
-  roothair->lengthcurrent = 0.7f;
+  test::set_field(*roothair, "lengthcurrent", 0.7f);
   balm->on_trigger_enter(*segment_colliders[0]);
   balm->on_trigger_enter(body(tags::stickman));
   balm->on_trigger_enter(body(tags::hairsegment));
   scene.end_frame();
-  EXPECT_FLOAT_EQ(roothair->lengthcurrent, 0.7f);
-  EXPECT_FLOAT_EQ(roothair->hairbouns, 0);
+  EXPECT_FLOAT_EQ(roothair->target_length(), 0.7f);
+  EXPECT_FLOAT_EQ(roothair->wobble(), 0);
   EXPECT_EQ(scene.find("pickup/bottle"), &bottle);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "runner/hair.h"
+#include "support/set_field.h"
 #include "support/test_engine.h"
 
 namespace tr {
@@ -248,7 +249,7 @@ TEST_F(CourseContent, ShutScissorsCutHairPassingThroughThem) {
   GameObject& root = scene.create_object("roothair");
   root.set_tag(tags::RootHair);
   auto& h = root.add_component<hair>();
-  h.lengthcurrent = 1.0f;
+  test::set_field(h, "lengthcurrent", 1.0f);
   GameObject& g = make("course/scissors");
   g.transform().set_position(Vec3(0, 0, 10));
   auto* cutter = g.get_component<scissors>();
@@ -257,14 +258,14 @@ TEST_F(CourseContent, ShutScissorsCutHairPassingThroughThem) {
   // A hair segment comes through while the blades snip, at the height they cut.
   GameObject& segment = mover(scene, tags::Hair, Vec3(0, 1.4f, 0));
   int cuts = 0;
-  float before = h.lengthcurrent;
+  float before = h.target_length();
   for (int i = 0; i < 200; ++i) {
     segment.transform().translate(Vec3(0, 0, 0.1f));
     t.step(scene);
-    if (h.lengthcurrent < before) {
+    if (h.target_length() < before) {
       ++cuts;
       EXPECT_TRUE(cutter->hit->enabled()) << "step " << i;
-      before = h.lengthcurrent;
+      before = h.target_length();
     }
   }
   EXPECT_GE(cuts, 1);

@@ -8,6 +8,7 @@
 
 #include "course_world.h"
 #include "platform/scene/registry.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -31,12 +32,12 @@ class ScissorsTest : public test::CourseWorld {
 TEST_F(ScissorsTest, CutUsesTheLengthBeforeItAndIsNotClamped) {
   for (float before : {0.5f, 1.6f, 0.02f, 0.0f}) {
     SCOPED_TRACE(before);
-    roothair->lengthcurrent = before;
+    test::set_field(*roothair, "lengthcurrent", before);
     cutter->on_trigger_enter(*segment_colliders[0]);
-    EXPECT_FLOAT_EQ(roothair->hairbouns, 0.025f + (before - 0.1f) * 0.1f);
-    EXPECT_FLOAT_EQ(roothair->lengthcurrent, before - 0.03333f);
+    EXPECT_FLOAT_EQ(roothair->wobble(), 0.025f + (before - 0.1f) * 0.1f);
+    EXPECT_FLOAT_EQ(roothair->target_length(), before - 0.03333f);
   }
-  EXPECT_LT(roothair->lengthcurrent, 0);  // the chain step clamps it, not the scissors
+  EXPECT_LT(roothair->target_length(), 0);  // the chain step clamps it, not the scissors
 }
 
 TEST_F(ScissorsTest, PiecesFollowTheSharedDrawOrder) {
@@ -102,7 +103,7 @@ TEST_F(ScissorsTest, PiecesFallBackToTheSceneRootAndDrawsNeverDependOnContent) {
 }
 
 TEST_F(ScissorsTest, TwoSegmentsInOneStepCutTwice) {
-  roothair->lengthcurrent = 1.0f;
+  test::set_field(*roothair, "lengthcurrent", 1.0f);
   Random replica;
   replica.set_seed(7);
   cutter->on_trigger_enter(*segment_colliders[0]);
@@ -112,7 +113,7 @@ TEST_F(ScissorsTest, TwoSegmentsInOneStepCutTwice) {
   cutter->on_trigger_enter(*segment_colliders[1]);
   const int second = replica.range(1, 3);
 
-  EXPECT_FLOAT_EQ(roothair->lengthcurrent, 1.0f - 0.03333f - 0.03333f);
+  EXPECT_FLOAT_EQ(roothair->target_length(), 1.0f - 0.03333f - 0.03333f);
   EXPECT_EQ(pieces(), first + second);
   EXPECT_GE(pieces(), 2);
   EXPECT_LE(pieces(), 4);
@@ -128,8 +129,8 @@ TEST_F(ScissorsTest, NothingIsCutByOtherBodiesOrWhileTheVolumeIsOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     hit->set_enabled(c.hit_on);
-    roothair->lengthcurrent = 0.8f;
-    roothair->hairbouns = 0;
+    test::set_field(*roothair, "lengthcurrent", 0.8f);
+    test::set_field(*roothair, "hairbouns", 0.0f);
     const std::uint32_t next = [] {
       Random r;
       r.set_seed(7);
@@ -137,8 +138,8 @@ TEST_F(ScissorsTest, NothingIsCutByOtherBodiesOrWhileTheVolumeIsOff) {
     }();
     t.engine.random().set_seed(7);
     cutter->on_trigger_enter(c.tag == std::string(tags::Player) ? *runner_collider : body(c.tag));
-    EXPECT_FLOAT_EQ(roothair->lengthcurrent, 0.8f);
-    EXPECT_FLOAT_EQ(roothair->hairbouns, 0);
+    EXPECT_FLOAT_EQ(roothair->target_length(), 0.8f);
+    EXPECT_FLOAT_EQ(roothair->wobble(), 0);
     EXPECT_EQ(pieces(), 0);
     EXPECT_EQ(t.engine.random().next_u32(), next);  // no draw either
   }
@@ -148,14 +149,14 @@ TEST_F(ScissorsTest, AnimationEventsSwitchTheCuttingVolume) {
   // The animation calls the operations by name.
   EXPECT_EQ(cutter_object.send_message("offcollider"), 1);
   EXPECT_FALSE(hit->enabled());
-  roothair->lengthcurrent = 0.8f;
+  test::set_field(*roothair, "lengthcurrent", 0.8f);
   cutter->on_trigger_enter(*segment_colliders[0]);
-  EXPECT_FLOAT_EQ(roothair->lengthcurrent, 0.8f);
+  EXPECT_FLOAT_EQ(roothair->target_length(), 0.8f);
 
   EXPECT_EQ(cutter_object.send_message("oncollider"), 1);
   EXPECT_TRUE(hit->enabled());
   cutter->on_trigger_enter(*segment_colliders[0]);
-  EXPECT_FLOAT_EQ(roothair->lengthcurrent, 0.8f - 0.03333f);
+  EXPECT_FLOAT_EQ(roothair->target_length(), 0.8f - 0.03333f);
 }
 
 TEST_F(ScissorsTest, RemovedEachFrameOnlyPastTheStrictBounds) {

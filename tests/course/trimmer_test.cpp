@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "course_world.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -33,10 +34,10 @@ TEST_F(TrimmerTest, ShaveUsesTheLengthBeforeItWithoutAConstant) {
   trimmer& clip = make(Vec3(0, 0, 10), Vec3(0));
   for (float before : {0.8f, 0.05f}) {  // below 0.1 the wobble comes out negative
     SCOPED_TRACE(before);
-    roothair->lengthcurrent = before;
+    test::set_field(*roothair, "lengthcurrent", before);
     clip.on_trigger_stay(*segment_colliders[0]);
-    EXPECT_FLOAT_EQ(roothair->hairbouns, (before - 0.1f) * 0.01f);
-    EXPECT_FLOAT_EQ(roothair->lengthcurrent, before - 0.005f);
+    EXPECT_FLOAT_EQ(roothair->wobble(), (before - 0.1f) * 0.01f);
+    EXPECT_FLOAT_EQ(roothair->target_length(), before - 0.005f);
   }
 }
 
@@ -61,11 +62,11 @@ TEST_F(TrimmerTest, OneDrawPerShaveAndAPieceOnlyOnAFour) {
 
 TEST_F(TrimmerTest, OtherBodiesAreNotShaved) {
   trimmer& clip = make(Vec3(0, 0, 10), Vec3(0));
-  roothair->lengthcurrent = 0.8f;
+  test::set_field(*roothair, "lengthcurrent", 0.8f);
   clip.on_trigger_stay(*runner_collider);
   clip.on_trigger_stay(body(tags::stickman));
   clip.on_trigger_stay(body(tags::hairsegment));
-  EXPECT_FLOAT_EQ(roothair->lengthcurrent, 0.8f);
+  EXPECT_FLOAT_EQ(roothair->target_length(), 0.8f);
   EXPECT_EQ(pieces(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "crowd/crowd_scene.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(AfrobossTest, LaunchedOnceWithAFactorOfTheHairLengthFromHalfUp) {
     Boss b = make_boss(scene, Vec3(0, 0, 50));
     scene.step();
     scene.runner->spinmode = BossStrike;
-    scene.roothair->lengthcurrent = c.length;
+    test::set_field(*scene.roothair, "lengthcurrent", c.length);
     b.b->fixed_update();  // the boss's own step: the physics world would consume the push
     EXPECT_FALSE(b.anim->enabled());
     for (Rigidbody* rb : b.bodies) {
@@ -87,7 +88,7 @@ TEST_F(AfrobossTest, NeverLaunchedASecondTime) {
   Boss b = make_boss(w, Vec3(0, 0, 50));
   w.step();
   w.runner->spinmode = BossStrike;
-  w.roothair->lengthcurrent = 1;
+  test::set_field(*w.roothair, "lengthcurrent", 1.0f);
   // The boss's own steps only: a physics step would consume the pushes being compared.
   b.b->fixed_update();
   const Vec3 launch = b.bodies[0]->pending().impulse;

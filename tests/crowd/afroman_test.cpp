@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "crowd/crowd_scene.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(AfromanTest, SleepsAtSeventyFiveAndReactsOnlyWithinTwenty) {
   } cases[] = {
       {75.0f, false, false}, {74.9f, true, false}, {20.0f, true, false}, {19.9f, true, true}};
   w.runner->spinmode = Whirl;
-  w.roothair->lengthcurrent = 0;
+  test::set_field(*w.roothair, "lengthcurrent", 0.0f);
   w.runner_anim->speed = 0.75f;
   std::vector<Enemy> enemies;
   for (const Case& c : cases)
@@ -122,7 +123,7 @@ TEST_F(AfromanTest, RushesTheWhirlingRunnerFasterTheShorterTheHair) {
     test::TestEngine engine;
     CrowdScene scene(engine);
     scene.runner->spinmode = Whirl;
-    scene.roothair->lengthcurrent = c.length;
+    test::set_field(*scene.roothair, "lengthcurrent", c.length);
     scene.runner->transform().set_position(Vec3(3, 0, 0));
     Enemy e = make_afroman(scene, Vec3(3, 0, 10));
     e.root->transform().set_euler_angles(Vec3(0, 90, 0));
@@ -135,7 +136,7 @@ TEST_F(AfromanTest, RushesTheWhirlingRunnerFasterTheShorterTheHair) {
 
 TEST_F(AfromanTest, ARunnerAtItsVeryPositionLeavesItWhereItIs) {
   w.runner->spinmode = Whirl;
-  w.roothair->lengthcurrent = 0;
+  test::set_field(*w.roothair, "lengthcurrent", 0.0f);
   w.runner->transform().set_position(Vec3(1, 0, 10));
   Enemy e = make_afroman(w, Vec3(1, 0, 10));
   e.root->transform().set_euler_angles(Vec3(0, 90, 0));

@@ -12,6 +12,7 @@
 #include "crowd/stickman.h"
 #include "crowd/stup.h"
 #include "platform/physics/joint.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -182,7 +183,7 @@ int landing_step(float length) {
   piece->transform().set_position(Vec3(0, 0, 100));
   w.step();
   w.runner->spinmode = BossStrike;
-  w.roothair->lengthcurrent = length;
+  test::set_field(*w.roothair, "lengthcurrent", length);
   for (int i = 0; i < 400 && !w.gm->next; ++i)
     w.step();
   int index = 0;

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -47,13 +48,13 @@ TEST(GameManagerWatch, DeathAtExactlyZeroAndTheLoseScreenOnce) {
   f.begin();
   f.runner->spinmode = tr::Run;
   f.anim->speed = 1;
-  f.roothair->lengthcurrent = 0.0001f;  // any non-zero length lives on
+  test::set_field(*f.roothair, "lengthcurrent", 0.0001f);  // any non-zero length lives on
   f.step(5);
   EXPECT_EQ(f.runner->spinmode, tr::Run);
   GameObject& coin = f.add_coin();
   Ref<GameObject> coin_ref(&coin);
   f.gm->Money = 10;
-  f.roothair->lengthcurrent = -0.02f;  // the hair clamps it to exactly 0
+  test::set_field(*f.roothair, "lengthcurrent", -0.02f);  // the hair clamps it to exactly 0
   int lose_shown_at = -1;
   for (int i = 1; i <= 120; ++i) {
     f.step();
@@ -163,7 +164,7 @@ TEST(GameManagerLevels, CreatelevelAfterALossTakesTheLevelsCoinsBackAndSaves) {
   EXPECT_EQ(f.runner->spinmode, tr::Ready);
   EXPECT_FALSE(f.runner->dead);
   EXPECT_FLOAT_EQ(f.runner->spinangle, 180);
-  EXPECT_FLOAT_EQ(f.roothair->lengthcurrent, 0.1f);
+  EXPECT_FLOAT_EQ(f.roothair->target_length(), 0.1f);
   EXPECT_TRUE(f.hand->active_self());
   EXPECT_FALSE(f.lost->active_self());
   EXPECT_EQ(f.level_label->text(), "Level 1");
@@ -333,7 +334,7 @@ TEST(GameManagerSaves, TheWinScreenSavesTheSettledStateAndNothingEarlier) {
     } else {
       f.runner->spinmode = tr::Run;
       f.anim->speed = 1;
-      f.roothair->lengthcurrent = -0.02f;
+      test::set_field(*f.roothair, "lengthcurrent", -0.02f);
     }
     GameObject* screen = c.win ? f.win : f.lost;
     bool saved_note = false;

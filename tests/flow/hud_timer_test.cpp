@@ -13,6 +13,7 @@
 #include "platform/ui/text_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "runner/hair.h"
+#include "support/set_field.h"
 #include "support/test_engine.h"
 
 namespace tr {
@@ -109,7 +110,7 @@ TEST(HairGauge, FillsFromItsLeftEndWithTheTargetLength) {
   float left = 0, full = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE("lengthcurrent " + std::to_string(c.lengthcurrent));
-    h.lengthcurrent = c.lengthcurrent;
+    test::set_field(h, "lengthcurrent", c.lengthcurrent);
     hud.t.step(hud.scene);
     EXPECT_FLOAT_EQ(hud.piece("hair_fill").transform().local_scale().x, c.share);
     if (c.share == 1) {
@@ -121,7 +122,7 @@ TEST(HairGauge, FillsFromItsLeftEndWithTheTargetLength) {
       EXPECT_LE(fill.max.x, back.max.x);
     }
   }
-  h.lengthcurrent = 0.8f;
+  test::set_field(h, "lengthcurrent", 0.8f);
   hud.t.step(hud.scene);
   const Rect half = hud.screen_rect("hair_fill");
   EXPECT_NEAR(half.min.x, left, 0.5f) << "the fill grows from its middle, not its left end";

@@ -1,7 +1,9 @@
 // The bot's finger: it aims at the road as the steering reads it, so whatever flies between the
-// camera and the road (a knocked stickman) never moves the finger.
+// camera and the road (a knocked stickman) never moves the finger; and it steers by what the
+// objects on the road say they do, whatever their kind.
 #include <gtest/gtest.h>
 
+#include "common/road_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/raycast.h"
 #include "play/autoplay.h"
@@ -55,6 +57,38 @@ TEST(AutoplayTest, TheFingerPressesTheSamePlaceOnASmallerWindow) {
   const Vec2 small = first_press(false, Vec2(432, 768));
   EXPECT_NEAR(small.x / 432, full.x / 720, 1e-4f);
   EXPECT_NEAR(small.y / 768, full.y / 1280, 1e-4f);
+}
+
+// A kind of cutter the bot has never heard of: it knows only what the object says it does.
+class Blade : public Component, public RoadObject {
+ public:
+  RoadObjectView road_view() const override { return {.effect = RoadEffect::cuts_hair}; }
+};
+
+// Which way the bot's finger first moves across the screen with a blade 1.1 right of the
+// running runner's lane, a little way ahead: < 0 left, > 0 right.
+float first_move(Autoplay::Strategy strategy) {
+  GameFixture f;
+  f.begin();
+  f.runner->spinmode = Run;
+  f.anim->speed = 1;
+  f.runner->speed = 0;
+  GameObject& blade = f.scene.create_object("blade");
+  blade.transform().set_position(f.runner->transform().position() + Vec3(1.1f, 0, 6));
+  blade.add_component<Blade>();
+  Autoplay bot(strategy);
+  Vec2 pressed(-1), moved(-1);
+  for (long long step = 0; step < 2; ++step)
+    bot.step(f.scene, step,
+             [&](ScriptEvent::Kind k, Vec2 p) { (k == ScriptEvent::down ? pressed : moved) = p; });
+  EXPECT_GT(pressed.x, 0) << "the bot pressed";
+  EXPECT_GT(moved.x, 0) << "and moved its finger";
+  return moved.x - pressed.x;
+}
+
+TEST(AutoplayTest, ItSteersByWhatAnObjectSaysItDoes) {
+  EXPECT_LT(first_move(Autoplay::Strategy::collect), 0) << "away from the blade";
+  EXPECT_GT(first_move(Autoplay::Strategy::reckless), 0) << "into the blade";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/runner_rig.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -102,7 +103,7 @@ TEST(Braid, LeavesTheSegmentsWhereTheChainPutsThem) {
   TestEngine t2;
   BraidRig b(t2, 5);
   for (RunnerRig* r : {&plain, &b.r}) {
-    r->chain->lengthcurrent = 1.2f;
+    test::set_field(*r->chain, "lengthcurrent", 1.2f);
     r->root->transform().translate(Vec3(1, 0, 0));
     r->step(20);
   }

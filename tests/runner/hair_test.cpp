@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/runner_rig.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -24,9 +25,9 @@ TEST(HairChain, ClampsTheTargetLengthEachStep) {
     SCOPED_TRACE("lengthcurrent " + std::to_string(c.set));
     TestEngine t;
     RunnerRig r(t);
-    r.chain->lengthcurrent = c.set;
+    test::set_field(*r.chain, "lengthcurrent", c.set);
     r.step();
-    EXPECT_EQ(r.chain->lengthcurrent, c.expected);  // exactly: the death test compares with 0
+    EXPECT_EQ(r.chain->target_length(), c.expected);  // exactly: the death test compares with 0
   }
 }
 
@@ -36,17 +37,17 @@ TEST(HairChain, StoppedAnimationChangesNothing) {
     TestEngine t;
     RunnerRig r(t);
     r.anim->speed = speed;
-    r.chain->lengthcurrent = -0.02f;
-    r.chain->length = 0.4f;
-    r.chain->hairbouns = 0.1f;
+    test::set_field(*r.chain, "lengthcurrent", -0.02f);
+    test::set_field(*r.chain, "length", 0.4f);
+    test::set_field(*r.chain, "hairbouns", 0.1f);
     r.chain->stiffness = 0.5f;
     std::vector<Vec3> where;
     for (const auto* s : r.segs)
       where.push_back(s->transform().position());
     r.step(5);
-    EXPECT_EQ(r.chain->lengthcurrent, -0.02f);
-    EXPECT_EQ(r.chain->length, 0.4f);
-    EXPECT_EQ(r.chain->hairbouns, 0.1f);
+    EXPECT_EQ(r.chain->target_length(), -0.02f);
+    EXPECT_EQ(r.chain->shown_length(), 0.4f);
+    EXPECT_EQ(r.chain->wobble(), 0.1f);
     EXPECT_EQ(r.chain->stiffness, 0.5f);
     for (size_t k = 0; k < r.segs.size(); ++k) {
       EXPECT_EQ(r.segs[k]->transform().position(), where[k]);
@@ -58,26 +59,27 @@ TEST(HairChain, StoppedAnimationChangesNothing) {
 TEST(HairChain, ShownLengthFollowsTheTargetByATenthPerStep) {
   TestEngine t;
   RunnerRig r(t);
-  r.chain->length = 0.1f;
-  r.chain->lengthcurrent = 1.1f;
+  test::set_field(*r.chain, "length", 0.1f);
+  test::set_field(*r.chain, "lengthcurrent", 1.1f);
   r.step();
-  EXPECT_EQ(r.chain->length, 0.1f + (1.1f - 0.1f) * 0.1f);
+  EXPECT_EQ(r.chain->shown_length(), 0.1f + (1.1f - 0.1f) * 0.1f);
   r.step(29);
-  EXPECT_NEAR(r.chain->length, 1.1f - std::pow(0.9f, 30.0f), 1e-5f);
+  EXPECT_NEAR(r.chain->shown_length(), 1.1f - std::pow(0.9f, 30.0f), 1e-5f);
 }
 
 TEST(HairChain, WobbleEntersTheLengthAndDecays) {
   TestEngine t;
   RunnerRig r(t);
-  r.chain->length = r.chain->lengthcurrent = 0.5f;
+  test::set_field(*r.chain, "length", 0.5f);
+  test::set_field(*r.chain, "lengthcurrent", 0.5f);
   r.step(7);  // move the clock off 0, where the wobble's sine is 0
-  r.chain->hairbouns = 0.1f;
+  test::set_field(*r.chain, "hairbouns", 0.1f);
   const float time = static_cast<float>(t.engine.time().time);
   r.step();
-  EXPECT_FLOAT_EQ(r.chain->length, 0.5f + std::sin(13 * time) * 0.1f);
-  EXPECT_NE(r.chain->length, 0.5f);
+  EXPECT_FLOAT_EQ(r.chain->shown_length(), 0.5f + std::sin(13 * time) * 0.1f);
+  EXPECT_NE(r.chain->shown_length(), 0.5f);
   r.step(49);
-  EXPECT_NEAR(r.chain->hairbouns, 0.1 / std::pow(1.03, 50), 1e-7);
+  EXPECT_NEAR(r.chain->wobble(), 0.1 / std::pow(1.03, 50), 1e-7);
 }
 
 TEST(HairChain, StiffnessFallsWithLengthExceptInTheWhirl) {
@@ -96,7 +98,8 @@ TEST(HairChain, StiffnessFallsWithLengthExceptInTheWhirl) {
     RunnerRig r(t);
     r.step();  // the segments record their positions at start
     if (c.whirl) r.pl->spinmode = Whirl;
-    r.chain->length = r.chain->lengthcurrent = c.length;
+    test::set_field(*r.chain, "length", c.length);
+    test::set_field(*r.chain, "lengthcurrent", c.length);
     r.segs[1]->wind = Vec3(0, 0, 1);
     std::vector<Vec3> before;
     for (const auto* s : r.segs)
@@ -125,11 +128,11 @@ TEST(HairChain, FixHairLaysATrailingChainOutStraightAtOnce) {
     s->transform().set_position(Vec3(40, -3, -90));
     s->hairbonepos = Vec3(40, -3, -90);
   }
-  r.chain->hairbouns = 0.3f;
+  test::set_field(*r.chain, "hairbouns", 0.3f);
   r.chain->FixHair(0.25f);
-  EXPECT_EQ(r.chain->length, 0.25f);
-  EXPECT_EQ(r.chain->lengthcurrent, 0.25f);
-  EXPECT_EQ(r.chain->hairbouns, 0.3f);
+  EXPECT_EQ(r.chain->shown_length(), 0.25f);
+  EXPECT_EQ(r.chain->target_length(), 0.25f);
+  EXPECT_EQ(r.chain->wobble(), 0.3f);
   expect_laid_out_straight(r, 0.25f);
 }
 
@@ -175,10 +178,37 @@ TEST(HairChain, OneSegmentChainPlacesOnlyThatSegment) {
   RunnerRig r(t, 1);
   r.chain->FixHair(0.3f);
   expect_laid_out_straight(r, 0.3f);
-  r.chain->lengthcurrent = 0.5f;
+  test::set_field(*r.chain, "lengthcurrent", 0.5f);
   r.step(3);
   EXPECT_EQ(r.segs[0]->transform().local_scale(), Vec3(1));
   EXPECT_GT(distance(r.segs[0]->transform().position(), r.chain->transform().position()), 0.3f);
+}
+
+TEST(HairChain, GrowCutAndShaveWobbleFromTheLengthThereWasThenChangeTheTarget) {
+  struct Case {
+    const char* what;
+    void (*change)(hair&);
+    float before, wobble, after;
+  };
+  const Case cases[] = {
+      {"grow 0.4", [](hair& h) { h.grow(0.4f); }, 1.5f, 0.015f + (1.5f - 0.1f) * 0.1f, 1.9f},
+      {"cut", [](hair& h) { h.cut(); }, 0.8f, 0.025f + (0.8f - 0.1f) * 0.1f, 0.8f - 0.03333f},
+      {"cut below 0", [](hair& h) { h.cut(); }, 0.02f, 0.025f + (0.02f - 0.1f) * 0.1f,
+       0.02f - 0.03333f},
+      {"shave", [](hair& h) { h.shave(); }, 0.8f, (0.8f - 0.1f) * 0.01f, 0.8f - 0.005f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine t;
+    RunnerRig r(t);
+    test::set_field(*r.chain, "lengthcurrent", c.before);
+    c.change(*r.chain);
+    EXPECT_EQ(r.chain->wobble(), c.wobble);
+    // Unclamped until the chain's next step: the death test relies on that clamp alone.
+    EXPECT_EQ(r.chain->target_length(), c.after);
+    r.step();
+    EXPECT_EQ(r.chain->target_length(), clamp(c.after, 0.0f, 1.6f));
+  }
 }
 
 TEST(HairChain, TemplatesRefuseAZeroDivisorAndAnEmptyChain) {

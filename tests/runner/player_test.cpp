@@ -6,6 +6,7 @@
 
 #include "flow/GameManager.h"
 #include "runner/runner_rig.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -43,8 +44,8 @@ TEST(PlayerIntro, WaitsThenSpinsOneAndAHalfTurnsIntoRun) {
   EXPECT_EQ(r.pl->speedangle, 2.5f);
   EXPECT_EQ(r.pl->aspeed, 1.0f + (0.3f - 1.0f) * 0.05f);
   e.run_frame(r.scene, step, step);
-  EXPECT_EQ(r.chain->lengthcurrent, 0.25f);
-  EXPECT_EQ(r.chain->length, 0.25f);
+  EXPECT_EQ(r.chain->target_length(), 0.25f);
+  EXPECT_EQ(r.chain->shown_length(), 0.25f);
   expect_laid_out_straight(r, 0.25f);
   EXPECT_FLOAT_EQ(r.pl->spinangle, 185);
   expect_rotation_near(r.root->transform().rotation(), Rotation::Yaw(180));
@@ -76,8 +77,8 @@ TEST(PlayerIntro, WaitsThenSpinsOneAndAHalfTurnsIntoRun) {
   EXPECT_EQ(r.hips().local_position(), kHipsRunPosition);
   // Laid out again at 0.1 (the chain's own smoothing from 0.25 could not land on 0.1 exactly).
   // The lay-out comes before the body is turned back, so the chain is not straight here.
-  EXPECT_EQ(r.chain->lengthcurrent, 0.1f);
-  EXPECT_EQ(r.chain->length, 0.1f);
+  EXPECT_EQ(r.chain->target_length(), 0.1f);
+  EXPECT_EQ(r.chain->shown_length(), 0.1f);
   // The pose step of Run shows the angle on the neck.
   expect_rotation_near(r.neck().rotation(), Rotation::Yaw(last_angle));
 
@@ -98,7 +99,7 @@ TEST(PlayerIntro, TimerCountsWhileTheAnimationIsStopped) {
   EXPECT_EQ(r.pl->spinangle, 180);
   EXPECT_EQ(r.pl->speedangle, 0);
   EXPECT_EQ(r.pl->aspeed, 1);
-  EXPECT_EQ(r.chain->lengthcurrent, 0.1f);  // no lay-out at 0.25 either
+  EXPECT_EQ(r.chain->target_length(), 0.1f);  // no lay-out at 0.25 either
   EXPECT_EQ(r.pl->spinmode, IntroSpin);
 }
 
@@ -111,7 +112,7 @@ TEST(PlayerIntro, WithNoWaitTheSpinStartsOnTheFirstStep) {
   EXPECT_EQ(r.pl->timer, 1);
   EXPECT_EQ(r.pl->speedangle, 2.5f);
   EXPECT_FLOAT_EQ(r.pl->spinangle, 185);
-  EXPECT_EQ(r.chain->lengthcurrent, 0.25f);
+  EXPECT_EQ(r.chain->target_length(), 0.25f);
 }
 
 TEST(PlayerRun, MovesForwardByTheSpeedEachPhysicsStep) {
@@ -149,7 +150,8 @@ TEST(PlayerRun, HeadSwayShrinksWithHairLength) {
     TestEngine t;
     RunnerRig r(t);
     r.pl->spinmode = tr::Run;
-    r.chain->lengthcurrent = r.chain->length = c.length;
+    test::set_field(*r.chain, "lengthcurrent", c.length);
+    test::set_field(*r.chain, "length", c.length);
     float widest = 0;
     for (int i = 0; i < 100; ++i) {
       const float time = static_cast<float>(t.engine.time().time);
@@ -270,9 +272,9 @@ TEST(PlayerDead, CollapsesOnceAndFreezesTheHair) {
   EXPECT_EQ(r.root->transform().rotation(), turned);
 
   // While hidden the chain is not stepped: not even the length clamp runs.
-  r.chain->lengthcurrent = -1;
+  test::set_field(*r.chain, "lengthcurrent", -1.0f);
   r.step(3);
-  EXPECT_EQ(r.chain->lengthcurrent, -1);
+  EXPECT_EQ(r.chain->target_length(), -1);
   EXPECT_EQ(r.segs.back()->transform().position(), tip);
 
   // Later steps in Dead do nothing: the latch holds until the level reset.

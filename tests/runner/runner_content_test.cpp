@@ -10,6 +10,7 @@
 #include "common/tags.h"
 #include "platform/render/camera.h"
 #include "runner/runner_rig.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -142,9 +143,9 @@ TEST_F(RunnerContent, LongHairTrailsBehindTheRunnerAboveTheRoad) {
     hair& braid = *p->roothair;
     p->spinmode = tr::Run;
     r->transform().set_rotation(Rotation::Yaw(yaw));
-    braid.lengthcurrent = 1.6f;
+    test::set_field(braid, "lengthcurrent", 1.6f);
     t.step(s, 200);
-    EXPECT_NEAR(braid.length, 1.6f, 1e-3f);
+    EXPECT_NEAR(braid.shown_length(), 1.6f, 1e-3f);
     const Vec3 head = r->transform().find("model/hips/spine/chest/neck/head")->position();
     const Vec3 root = braid.transform().position();
     Vec3 prev = root;

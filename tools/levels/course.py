@@ -1,9 +1,14 @@
 """Course objects and how the road sections and authored levels are put together.
 
-An object is a tuple (kind, x, z[, fields]): `kind` names one of KINDS, z is along the piece
+An object is a tuple (kind, x, z[, fields]): `kind` names one of KINDS or is a template's own
+name ("course/sprinkler", placed on the road as it is), z is along the piece
 (from a section's origin, or from the runner's start in a level), fields override the
 template's component fields ({"trimmer": {"speed": [...]}}). Shortcuts build the common ones."""
+import pathlib
+
 from . import scenery
+
+TEMPLATES = pathlib.Path(__file__).resolve().parents[2] / "assets" / "templates"
 
 FIRST, SPACING, FINISH = 59.00412, scenery.SECTION, 102.071
 ROOT_Z = -22.8
@@ -50,8 +55,17 @@ def hedge(z):
     return [trimmer(x, z, 0) for x in (-1.95, -0.65, 0.65, 1.95)]
 
 
+def template_of(kind):
+    """The template a kind stands for: an alias of KINDS, or a template's own name."""
+    if kind in KINDS:
+        return KINDS[kind]
+    if "/" in kind and (TEMPLATES / f"{kind}.json").is_file():
+        return kind
+    raise ValueError(f"unknown course object {kind!r}: neither a kind nor a template")
+
+
 def node(kind, x, z, fields, name):
-    n = {"instance": "@" + KINDS[kind], "name": name,
+    n = {"instance": "@" + template_of(kind), "name": name,
          "position": [scenery.r(x), 3 if kind == "chute" else 0, scenery.r(z)]}
     if kind in ("dryer_right", "afroman"):
         n["rotation"] = [0, 180, 0]
@@ -67,10 +81,8 @@ def objects(items, dz=0.0):
     out = []
     for k, item in enumerate(sorted(items, key=lambda o: o[2])):
         kind, x, z = item[0], item[1], item[2]
-        if kind not in KINDS:
-            raise ValueError(f"unknown course object {kind!r}")
         fields = item[3] if len(item) > 3 else None
-        out.append(node(kind, x, z + dz, fields, f"{kind}_{k}"))
+        out.append(node(kind, x, z + dz, fields, f"{kind.split('/')[-1]}_{k}"))
     return out
 
 
@@ -86,7 +98,7 @@ def check_piece(where, items, clear=(0.0, 0.0), whole=True):
         faults.append("has no balm: every piece needs some, the level shares 1.6 out among all of it")
     whirling = False
     for kind, x, z, *_ in sorted(items, key=lambda o: o[2]):
-        if kind in ON_ROAD and abs(x) > 2.5:
+        if (kind in ON_ROAD or kind not in KINDS) and abs(x) > 2.5:
             faults.append(f"{kind} at x {x} is off the road (|x| <= 2.5)")
         if kind.startswith("dryer") and abs(abs(x) - 3.8) > 0.5:
             faults.append(f"{kind} at x {x}: dryers stand at the edges, x about -3.8 or 3.8")
