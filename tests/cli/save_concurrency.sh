@@ -98,8 +98,11 @@ done
 game=$(pgrep -P $tracer)
 [ -n "$game" ] || fail "the slowed game is gone before its save ended"
 compgen -G "$data/save.txt.tmp.*" >/dev/null || fail "the stalled save ended before the kill"
+# A tracee held in its delayed call dies only once its tracer lets go: kill both.
 kill -KILL "$game"
+kill -KILL $tracer
 wait $tracer 2>/dev/null
+while kill -0 "$game" 2>/dev/null; do sleep 0.05; done
 [ "$(held)" = "$start" ] || fail "after the kill the save holds $(held), not the last whole save $start"
 [ "$(compgen -G "$data/save.txt.tmp.*" | wc -l)" -eq 1 ] || fail "the kill left $(ls "$data")"
 
