@@ -72,10 +72,9 @@ want=$(final_save "$work/holder.out" none)
 [ "$(held)" = "$want" ] || fail "the save holds $(held), the holder's last save was $want"
 start=$want
 
-# 2. A holder whose saves stall in fsync for 300 s, two games started while it stalls, then the
-# holder killed inside the save. The stall outlasts the two games however loaded the machine is
-# (at 20 s a busy test run saw the save end before the kill); the kill cuts it short.
-strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000000 \
+# 2. A holder whose saves stall in fsync (for ten minutes, far longer than the test needs), two
+# games started while it stalls, then the holder killed inside the save.
+strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=600000000 \
   "$exe" --headless --scene game --autoplay collect --levels 3 --data-dir "$data" \
   >"$work/slow.out" 2>"$work/slow.err" &
 tracer=$!
@@ -99,9 +98,11 @@ done
 game=$(pgrep -P $tracer)
 [ -n "$game" ] || fail "the slowed game is gone before its save ended"
 compgen -G "$data/save.txt.tmp.*" >/dev/null || fail "the stalled save ended before the kill"
+# A tracee held in its delayed call dies only once its tracer lets go: kill both.
 kill -KILL "$game"
-kill -KILL "$tracer"  # strace would sit out the rest of its stall
+kill -KILL $tracer
 wait $tracer 2>/dev/null
+while kill -0 "$game" 2>/dev/null; do sleep 0.05; done
 [ "$(held)" = "$start" ] || fail "after the kill the save holds $(held), not the last whole save $start"
 [ "$(compgen -G "$data/save.txt.tmp.*" | wc -l)" -eq 1 ] || fail "the kill left $(ls "$data")"
 
