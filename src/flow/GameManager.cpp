@@ -89,6 +89,14 @@ void GameManager::visit_fields(FieldVisitor& v) {
 void GameManager::validate(ContentErrors& errors) const {
   if (!PL) errors.add("PL", "needs the runner (its player component)");
   if (!Cam) errors.add("Cam", "needs the camera rig");
+  // Past these a level would not end for a player: the win screen a minute or more away, a
+  // course that takes longer to build than to play.
+  if (!(timetonext <= kMostWinWait))
+    errors.add("timetonext", "must be at most " + std::to_string(kMostWinWait) +
+                                 " steps (a minute): the win screen waits that long");
+  if (RoadsNum > kMostRoads)
+    errors.add("RoadsNum", "must be at most " + std::to_string(kMostRoads) +
+                               " sections (over ten minutes of running)");
   // Every level past the authored ones is assembled: a start, RoadsNum sections and a finish.
   // A switched-off game manager (a sandbox's, there for its fields) builds no levels.
   if (!enabled()) return;

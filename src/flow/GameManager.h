@@ -25,6 +25,10 @@ class WinRecords;
 
 class GameManager : public Component {
  public:
+  // The largest designer values a level can end with.
+  static constexpr int kMostWinWait = 3000;  // steps from the boss's landing to the win screen
+  static constexpr int kMostRoads = 100;     // sections of an assembled level
+
   GameManager();
   ~GameManager() override;
 

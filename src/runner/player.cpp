@@ -50,6 +50,13 @@ void player::visit_fields(FieldVisitor& v) {
 void player::validate(ContentErrors& errors) const {
   if (!anim) errors.add("anim", "needs the runner's Animator: its speed says whether it plays");
   if (!roothair) errors.add("roothair", "needs the root of the hair chain");
+  // A runner that stands still or runs backwards never reaches the finish; one faster than a
+  // unit per step could pass a trigger between two steps.
+  for (const auto& [name, value] : {std::pair{"speed", speed}, std::pair{"maxspeed", maxspeed}})
+    if (!(value > 0 && value <= 1))
+      errors.add(name, "must be above 0 and at most 1 (units per step)");
+  if (timetostart < 0 || timetostart > 3000)
+    errors.add("timetostart", "must be 0 to 3000 steps (a minute)");
 }
 
 bool player::playing() const {

@@ -1,7 +1,6 @@
 #include "platform/anim/animation_library.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/file_read.h"
 
 namespace tr {
 
@@ -32,14 +31,12 @@ bool AnimationLibrary::read(std::string_view name, std::string& label, std::stri
   }
   const std::filesystem::path file = dir_ / (std::string(name) + ".json");
   label = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = label + ": cannot be read";
+  FileText read = read_file(file, kContentFileCap);
+  if (!read.ok()) {
+    error = label + ": " + read.message;
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
+  text = std::move(read.text);
   return true;
 }
 

@@ -1,11 +1,12 @@
 #include "platform/app/engine.h"
 
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_library.h"
 #include "platform/app/scene_manager.h"
+#include "platform/core/content_json.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
@@ -52,21 +53,23 @@ std::vector<ContentError> Engine::load_content() {
   std::vector<ContentError> errors;
   if (config_.assets_dir.empty()) return errors;
   const auto project_file = config_.assets_dir / "project.json";
-  std::ifstream in(project_file);
-  if (!in) {
-    errors.push_back({project_file.string(), "", "", "cannot be read"});
+  std::string problem;
+  const std::optional<nlohmann::json> read = read_content_json(project_file, problem);
+  if (!read || !read->is_object()) {
+    errors.push_back({project_file.string(), "", "", read ? "expected a JSON object" : problem});
     return errors;
   }
-  nlohmann::json project = nlohmann::json::parse(in, nullptr, false);
-  if (project.is_discarded() || !project.is_object()) {
-    errors.push_back({project_file.string(), "", "", "not a JSON object"});
-    return errors;
-  }
+  const nlohmann::json& project = *read;
+  std::vector<std::string> build_list;
   if (auto scenes = project.find("scenes"); scenes != project.end() && scenes->is_array()) {
-    std::vector<std::string> names;
-    for (const auto& s : *scenes)
-      if (s.is_string()) names.push_back(s.get<std::string>());
-    scenes_->set_build_list(std::move(names));
+    for (size_t i = 0; i < scenes->size(); ++i) {
+      const auto& s = (*scenes)[i];
+      if (s.is_string() && !s.get<std::string>().empty())
+        build_list.push_back(s.get<std::string>());
+      else
+        errors.push_back({project_file.string(), "", "scenes[" + std::to_string(i) + "]",
+                          "expected a scene name"});
+    }
   } else {
     errors.push_back({project_file.string(), "", "scenes", "expected a list of scene names"});
   }
@@ -79,17 +82,24 @@ std::vector<ContentError> Engine::load_content() {
     }
   }
   const auto materials_file = config_.assets_dir / "materials.json";
-  if (std::filesystem::exists(materials_file)) {
-    const std::string problem = materials_.load_file(materials_file.string());
-    if (!problem.empty()) errors.push_back({"", "", "", problem});
+  std::error_code ec;
+  // A missing file means none of its kind; anything else by its name is read, or refused.
+  if (std::filesystem::exists(std::filesystem::symlink_status(materials_file, ec))) {
+    const std::string fault = materials_.load_file(materials_file.string());
+    if (!fault.empty()) errors.push_back({"", "", "", fault});
   }
   const auto physics_file = config_.assets_dir / "physics.json";
-  if (std::filesystem::exists(physics_file)) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(physics_file, ec))) {
     auto problems = physics_.load_file(physics_file);
     errors.insert(errors.end(), problems.begin(), problems.end());
   }
   auto more = templates().load_directory(config_.assets_dir);
   errors.insert(errors.end(), more.begin(), more.end());
+  for (size_t i = 0; i < build_list.size(); ++i)
+    if (!templates().find_scene(build_list[i]))
+      errors.push_back({project_file.string(), "", "scenes[" + std::to_string(i) + "]",
+                        "no scene named \"" + build_list[i] + "\" in scenes/"});
+  scenes_->set_build_list(std::move(build_list));
   if (!errors.empty()) return errors;
   return templates().validate(*this);
 }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/file_read.h"
 #include "platform/core/json_float.h"
 
 namespace tr {
@@ -63,11 +62,9 @@ int PhysicsSettings::layer_named(std::string_view name) const {
 }
 
 std::vector<ContentError> PhysicsSettings::load_file(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return {{file.string(), "", "", "cannot be read"}};
-  std::stringstream text;
-  text << in.rdbuf();
-  return load_text(text.str(), file.string());
+  const FileText text = read_file(file, kContentFileCap);
+  if (!text.ok()) return {{file.string(), "", "", text.message}};
+  return load_text(text.text, file.string());
 }
 
 std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
@@ -132,8 +129,8 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
       else
         error(key, "expected a number of seconds greater than 0");
     } else if (key == "solver_iterations") {
-      if (value.is_number_integer() && value.get<long long>() >= 1 && value.get<long long>() <= 100)
-        next.solver_iterations = value.get<int>();
+      if (long long passes = 0; json_integer(value, 1, 100, passes))
+        next.solver_iterations = static_cast<int>(passes);
       else
         error(key, "expected a whole number of passes from 1 to 100");
     } else if (key != "ignore" && key != "sleep_speeds") {
@@ -145,7 +142,9 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
   // The pairs that do not collide and the sleep speeds; names are known once every layer entry
   // is read.
   auto layer_of = [&](const json& j) {
-    if (j.is_number_integer()) return valid_layer(j.get<int>()) ? j.get<int>() : -1;
+    // 4294967301 is no layer, not layer 5.
+    if (long long layer = 0; json_integer(j, 0, kLayers - 1, layer)) return static_cast<int>(layer);
+    if (j.is_number()) return -1;
     if (j.is_string()) return next.layer_named(j.get<std::string>());
     return -1;
   };

@@ -1,10 +1,8 @@
 #include "platform/render/material.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/file_read.h"
 #include "platform/core/json_float.h"
 
 namespace tr {
@@ -69,11 +67,9 @@ std::shared_ptr<Material> MaterialLibrary::get_or_create(const std::string& name
 }
 
 std::string MaterialLibrary::load_file(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
-  std::stringstream text;
-  text << in.rdbuf();
-  return load_text(text.str(), path);
+  const FileText text = read_file(path, kContentFileCap);
+  if (!text.ok()) return path + ": " + text.message;
+  return load_text(text.text, path);
 }
 
 std::string MaterialLibrary::load_text(const std::string& text, const std::string& file_label) {

@@ -1,6 +1,9 @@
 // Building TemplateData into scene objects: create the objects, then their components, then
 // fill in the fields (references may point anywhere in the same file), then activate.
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -34,8 +37,10 @@ class TemplateBuildPass {
 
   std::vector<GameObject*> created;
 
-  // Builds one file's objects under `parent`; returns its roots (empty on error).
-  std::vector<GameObject*> build_file(const TemplateData& data, Transform* parent, int depth) {
+  // Builds one file's objects under `parent`; returns its roots (empty on error). `depth`
+  // counts the instances this file is built within, `level` the objects above its roots.
+  std::vector<GameObject*> build_file(const TemplateData& data, Transform* parent, int depth,
+                                      int level) {
     PathResolver paths;
     paths.is_scene = data.is_scene;
     struct Pending {
@@ -45,8 +50,15 @@ class TemplateBuildPass {
     std::vector<Pending> plain, instances;
     const size_t errors_before = errors_.size();
 
-    std::function<GameObject*(const NodeDef&, Transform*)> make =
-        [&](const NodeDef& n, Transform* at) -> GameObject* {
+    std::function<GameObject*(const NodeDef&, Transform*, int)> make =
+        [&](const NodeDef& n, Transform* at, int at_level) -> GameObject* {
+      if (too_many_) return nullptr;
+      if (at_level >= kMaxObjectDepth) {
+        errors_.push_back({data.file, n.path, "",
+                           "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                               " levels here, with the instances around it"});
+        return nullptr;
+      }
       GameObject* g = nullptr;
       if (!n.instance.empty()) {
         const Template* t = context_.templates().find(n.instance);
@@ -61,7 +73,7 @@ class TemplateBuildPass {
                "instances nest too deep (does \"" + n.instance + "\" contain itself?)"});
           return nullptr;
         }
-        auto roots = build_file(t->data(), at, depth + 1);
+        auto roots = build_file(t->data(), at, depth + 1, at_level);
         if (roots.empty()) return nullptr;
         g = roots.front();
         if (n.has_name) g->set_name(n.name);
@@ -74,6 +86,15 @@ class TemplateBuildPass {
         g->transform().invalidate();
         instances.push_back({&n, g});
       } else {
+        if (created.size() >= kMaxBuildObjects) {
+          // A check at load finds the templates that would multiply so; this is the backstop
+          // for templates built unchecked.
+          errors_.push_back(
+              {data.file, n.path, "",
+               "the build makes more than " + std::to_string(kMaxBuildObjects) + " objects"});
+          too_many_ = true;
+          return nullptr;
+        }
         auto owned = std::make_unique<GameObject>(scene_, n.name);
         owned->built_ = false;
         owned->tag_ = n.tag;
@@ -99,13 +120,13 @@ class TemplateBuildPass {
         plain.push_back({&n, g});
       }
       for (const NodeDef& child : n.children)
-        make(child, &g->transform());
+        make(child, &g->transform(), at_level + 1);
       return g;
     };
 
     std::vector<GameObject*> roots;
     for (const NodeDef& n : data.roots)
-      if (GameObject* g = make(n, parent)) roots.push_back(g);
+      if (GameObject* g = make(n, parent, level)) roots.push_back(g);
     paths.roots = roots;
     if (errors_.size() != errors_before) return {};
 
@@ -180,14 +201,85 @@ class TemplateBuildPass {
   Scene& scene_;
   SceneContext& context_;
   std::vector<ContentError>& errors_;
+  bool too_many_ = false;  // the object cap was reached: nothing more is made
 };
+
+namespace {
+
+int levels_above(const Transform* parent) {
+  int n = 0;
+  for (const Transform* t = parent; t; t = t->parent())
+    ++n;
+  return n;
+}
+
+// The instances among the library's templates, checked before any is built: a template that
+// contains itself through any chain of instances would build without end, and templates that
+// instance each other several times over multiply into millions of objects.
+class InstanceCheck {
+ public:
+  InstanceCheck(const TemplateLibrary& library, std::vector<ContentError>& errors)
+      : library_(library), errors_(errors) {}
+
+  // The objects one build of `t` makes (at most one past the cap), or nullopt when it cannot
+  // be built; the error is given once, where the fault is.
+  std::optional<size_t> objects(const Template& t) {
+    if (const auto it = done_.find(&t); it != done_.end()) return it->second;
+    chain_.push_back(&t);
+    std::optional<size_t> total = size_t{0};
+    for (const NodeDef& root : t.data().roots)
+      total = add(total, count(t, root));
+    chain_.pop_back();
+    if (total && *total > kMaxBuildObjects) {
+      errors_.push_back({t.file(), "", "",
+                         "builds more than " + std::to_string(kMaxBuildObjects) +
+                             " objects through its instances"});
+      total.reset();
+    }
+    done_[&t] = total;
+    return total;
+  }
+
+ private:
+  static std::optional<size_t> add(std::optional<size_t> a, std::optional<size_t> b) {
+    if (!a || !b) return std::nullopt;
+    return std::min(*a + *b, kMaxBuildObjects + 1);
+  }
+
+  std::optional<size_t> count(const Template& in, const NodeDef& n) {
+    std::optional<size_t> total = size_t{1};
+    if (!n.instance.empty()) {
+      const Template* t = library_.find(n.instance);
+      // A missing template is the build's to report.
+      if (t && std::find(chain_.begin(), chain_.end(), t) != chain_.end()) {
+        std::string loop;
+        for (auto it = std::find(chain_.begin(), chain_.end(), t); it != chain_.end(); ++it)
+          loop += (*it)->name() + " -> ";
+        errors_.push_back({in.file(), n.path, "instance",
+                           "\"" + t->name() + "\" contains itself (" + loop + t->name() + ")"});
+        return std::nullopt;
+      }
+      if (t) total = objects(*t);
+    }
+    for (const NodeDef& child : n.children)
+      total = add(total, count(in, child));
+    return total;
+  }
+
+  const TemplateLibrary& library_;
+  std::vector<ContentError>& errors_;
+  std::map<const Template*, std::optional<size_t>> done_;
+  std::vector<const Template*> chain_;  // the templates being counted, outermost first
+};
+
+}  // namespace
 
 GameObject* TemplateBuilder::build(const Template& t, Transform* parent,
                                    std::vector<ContentError>& errors, bool activate,
                                    std::vector<GameObject*>* roots_out) {
   const size_t errors_before = errors.size();
   TemplateBuildPass pass(scene_, errors);
-  std::vector<GameObject*> roots = pass.build_file(t.data(), parent, 0);
+  std::vector<GameObject*> roots = pass.build_file(t.data(), parent, 0, levels_above(parent));
   if (errors.size() != errors_before || roots.empty()) {
     // Take back whatever was made; none of it ever ran.
     std::vector<Ref<GameObject>> made(pass.created.begin(), pass.created.end());
@@ -207,8 +299,10 @@ GameObject* TemplateBuilder::build(const Template& t, Transform* parent,
 // Here rather than with the parsing: checking a template means building it into a scene.
 std::vector<ContentError> TemplateLibrary::validate(SceneContext& context) const {
   std::vector<ContentError> errors;
+  InstanceCheck instances(*this, errors);
   Scene scratch(context, "validation");
   auto check = [&](const Template& t) {
+    if (!instances.objects(t)) return;  // it would not end, or not fit: said already
     std::vector<GameObject*> roots;
     TemplateBuilder(scratch).build(t, nullptr, errors, false, &roots);
     for (GameObject* r : roots)
@@ -219,7 +313,12 @@ std::vector<ContentError> TemplateLibrary::validate(SceneContext& context) const
     check(*t);
   for (const auto& [name, t] : scenes_)
     check(*t);
-  return errors;
+  // A fault in a template shows in every build that instances it: say it once.
+  std::vector<ContentError> once;
+  std::set<std::string> seen;
+  for (ContentError& e : errors)
+    if (seen.insert(e.to_string()).second) once.push_back(std::move(e));
+  return once;
 }
 
 }  // namespace tr

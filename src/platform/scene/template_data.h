@@ -13,6 +13,11 @@
 
 namespace tr {
 
+// The limits of one build. Each is far beyond the game's own content (8 levels deep, 2 538
+// objects in its largest level) and far below what would exhaust the stack or the memory.
+inline constexpr int kMaxObjectDepth = 128;        // objects above objects, in a file or as built
+inline constexpr size_t kMaxBuildObjects = 50000;  // objects one build may make
+
 // The fields of an entry: its JSON until the first build that reads it cleanly (the start-up
 // check, for loaded content), then the decoded values in its place (see template_fields.h).
 struct EntryFields {

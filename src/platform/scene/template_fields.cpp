@@ -130,9 +130,11 @@ class FieldDecoder final : public FieldVisitor {
     return nullptr;
   }
   static const char* read(const json& j, int& v) {
-    if (!j.is_number_integer() || j.get<long long>() < INT32_MIN || j.get<long long>() > INT32_MAX)
-      return "expected a whole number";
-    v = j.get<int>();
+    if (!j.is_number_integer()) return "expected a whole number";
+    long long n = 0;
+    if (!json_integer(j, INT32_MIN, INT32_MAX, n))
+      return "expected a whole number from -2147483648 to 2147483647";
+    v = static_cast<int>(n);
     return nullptr;
   }
   static const char* read(const json& j, float& v) {
@@ -158,9 +160,9 @@ class FieldDecoder final : public FieldVisitor {
   static const char* read(const json& j, LayerMask& v) {
     if (!j.is_array()) return "expected a list of layer numbers";
     for (const auto& e : j) {
-      if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() > 31)
-        return "layers are whole numbers 0-31";
-      v.bits |= 1u << e.get<int>();
+      long long layer = 0;
+      if (!json_integer(e, 0, 31, layer)) return "layers are whole numbers 0-31";
+      v.bits |= 1u << layer;
     }
     return nullptr;
   }

@@ -1,7 +1,8 @@
 // Parsing content files into TemplateData, and the library that holds them.
-#include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "platform/core/content_json.h"
+#include "platform/core/file_read.h"
 #include "platform/core/json_float.h"
 #include "platform/scene/template.h"
 #include "platform/scene/template_data.h"
@@ -53,7 +54,8 @@ class Parser {
     return true;
   }
 
-  void node(const json& j, NodeDef& n, const std::string& parent_path, size_t index,
+  // `depth` counts the objects above this one in its file.
+  void node(const json& j, NodeDef& n, const std::string& parent_path, size_t index, int depth,
             const std::string& default_name = "GameObject") {
     if (!j.is_object()) {
       error(parent_path, "", "child " + std::to_string(index) + " is not an object");
@@ -85,10 +87,11 @@ class Parser {
         else
           n.tag = value.get<std::string>(), n.has_tag = true;
       } else if (key == "layer") {
-        if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 31)
+        long long layer = 0;
+        if (!json_integer(value, 0, 31, layer))
           error(n.path, key, "expected a layer number 0-31");
         else
-          n.layer = value.get<int>(), n.has_layer = true;
+          n.layer = static_cast<int>(layer), n.has_layer = true;
       } else if (key == "active") {
         if (!value.is_boolean())
           error(n.path, key, "expected true or false");
@@ -116,9 +119,15 @@ class Parser {
           error(n.path, key, "expected a list of objects");
           continue;
         }
+        // Reading, building and walking a tree all go down it one call per level.
+        if (depth + 1 >= kMaxObjectDepth) {
+          error(n.path, key,
+                "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+          continue;
+        }
         n.children.resize(value.size());
         for (size_t i = 0; i < value.size(); ++i)
-          node(value[i], n.children[i], n.path, i);
+          node(value[i], n.children[i], n.path, i, depth + 1);
       } else {
         error(n.path, key, "unknown key");
       }
@@ -185,17 +194,13 @@ TemplateLibrary::~TemplateLibrary() = default;
 std::vector<ContentError> TemplateLibrary::add(const std::string& name, const std::string& text,
                                                const std::string& file_label, bool is_scene) {
   std::vector<ContentError> errors;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions on, only to get the position of the fault.
-    try {
-      const json again = json::parse(text);
-      (void)again;
-    } catch (const json::exception& e) {  // a syntax fault, or a number too large for a double
-      errors.push_back({file_label, "", "", e.what()});
-    }
+  std::string problem;
+  std::optional<json> parsed = parse_content_json(text, problem);
+  if (!parsed) {
+    errors.push_back({file_label, "", "", problem});
     return errors;
   }
+  const json& doc = *parsed;
   auto data = std::make_shared<TemplateData>();
   data->is_scene = is_scene;
   data->file = file_label;
@@ -211,11 +216,11 @@ std::vector<ContentError> TemplateLibrary::add(const std::string& name, const st
         errors.push_back({file_label, "", key, "unknown key"});
     data->roots.resize(objects->size());
     for (size_t i = 0; i < objects->size(); ++i)
-      parser.node((*objects)[i], data->roots[i], "", i);
+      parser.node((*objects)[i], data->roots[i], "", i, 0);
   } else {
     data->roots.resize(1);
     // An unnamed template root takes the template's own name.
-    parser.node(doc, data->roots[0], "", 0, fs::path(name).filename().string());
+    parser.node(doc, data->roots[0], "", 0, 0, fs::path(name).filename().string());
   }
   if (!errors.empty()) return errors;
   auto& slot = is_scene ? scenes_[name] : templates_[name];
@@ -237,18 +242,17 @@ std::vector<ContentError> TemplateLibrary::load_directory(const fs::path& assets
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
          it.increment(ec))
-      if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+      if (it->path().extension() == ".json" && !it->is_directory()) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      if (!in) {
-        errors.push_back({file.string(), "", "", "cannot be read"});
+      // A FIFO or device by a content file's name is refused, not waited on or read forever.
+      const FileText text = read_file(file, kContentFileCap);
+      if (!text.ok()) {
+        errors.push_back({file.string(), "", "", text.message});
         continue;
       }
       std::string name = fs::relative(file, dir).replace_extension().generic_string();
-      auto more = add(name, text.str(), file.string(), is_scene);
+      auto more = add(name, text.text, file.string(), is_scene);
       errors.insert(errors.end(), more.begin(), more.end());
     }
   };

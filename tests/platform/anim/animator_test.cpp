@@ -285,7 +285,7 @@ TEST(AnimationFiles, LoadedByNameWhenFirstAskedForAndKept) {
   std::string why;
   EXPECT_EQ(engine.animations().controller("broken", &why), nullptr);
   EXPECT_THAT(why, HasSubstr((dir / "anim" / "broken.json").string() + ": states.walk: "));
-  EXPECT_THAT(why, HasSubstr("stickman/run.json: cannot be read"));
+  EXPECT_THAT(why, HasSubstr("stickman/run.json: does not exist"));
   std::filesystem::remove_all(dir);
 }
 

@@ -133,7 +133,9 @@ TEST_F(TemplateTest, ErrorsNameFilePathAndField) {
 TEST_F(TemplateTest, SelfContainingTemplateIsRefusedNotRecursedForever) {
   const auto errors = add("loop", R"({"name": "loop", "children": [{"instance": "@loop"}]})");
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.back().message.find("contain itself"), std::string::npos);
+  EXPECT_NE(errors.back().message.find("\"loop\" contains itself (loop -> loop)"),
+            std::string::npos)
+      << errors.back().message;
 }
 
 TEST_F(TemplateTest, FailedBuildLeavesNothingBehind) {
