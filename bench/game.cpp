@@ -321,6 +321,36 @@ void level_build() {
        "of_60hz_frame", "target <= 0.5");
 }
 
+// The cost of a section as a level grows: a build of the most sections a level may have against
+// one of few. The build is the level's replacement and the step after it, in which the new
+// pieces start and meet the physics world. Linear work gives about 1.5 here, not 1: a level of
+// the most sections outgrows the caches, so each of its objects costs more to reach.
+void level_build_scaling() {
+  Game g(0);
+  GameManager& gm = g.gm();
+  g.step();
+  // A build replaces a level of the same size, whose removal is part of the cost.
+  auto per_section = [&](int sections, int seed) {
+    gm.RoadsNum = sections;
+    gm.IndLevel = 40 + seed;
+    gm.createlevel();
+    g.step();
+    gm.IndLevel = 50 + seed;
+    const auto t0 = Clock::now();
+    gm.createlevel();
+    g.step();
+    return seconds_since(t0) / sections;
+  };
+  // In turn, so that a change in the machine's speed touches both sizes alike.
+  std::vector<double> few, most;
+  for (int r = 0; r < 15; ++r) {
+    few.push_back(per_section(10, r));
+    most.push_back(per_section(GameManager::kMostRoads, r));
+  }
+  line("level_build_section_cost_ratio", median(most) / median(few), "most_over_10_sections",
+       "target <= 2");
+}
+
 void memory() {
   Game g(0);
   Autoplay bot(Autoplay::Strategy::collect);
@@ -372,6 +402,7 @@ int main(int argc, char** argv) {
       {"crowd", crowd_stress},
       {"sleeping", sleeping_crowd},
       {"build", level_build},
+      {"build", level_build_scaling},
       {"memory", memory},
   };
   bool ran = false;
