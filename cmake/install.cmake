@@ -14,6 +14,8 @@ add_custom_command(OUTPUT ${TRESSRUN_ICON}
   DEPENDS tressrun_make_icon
   COMMENT "Drawing the desktop icon" VERBATIM)
 add_custom_target(tressrun_icon ALL DEPENDS ${TRESSRUN_ICON})
+# Building only the game (tools/play.sh does) must leave everything the install lays out.
+add_dependencies(tressrun tressrun_icon)
 
 # Fixed names: main() looks for the content in ../share/tressrun beside the binary.
 install(TARGETS tressrun RUNTIME DESTINATION bin)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed game: `cmake --install` lays out bin/tressrun, the content in share/tressrun, a
-# desktop entry and its icon; the installed binary reports its version and, headless, runs on
-# the installed content (not the source tree's), also after the tree is moved elsewhere.
+# desktop entry and its icon; the installed binary reports its version and, headless, plays a
+# level on the installed content (not the source tree's), also after the tree is moved
+# elsewhere. CI also runs it on a build of the game alone, as tools/play.sh makes it.
 set -u
 exe=$1
 build=$(dirname "$exe")
@@ -34,13 +35,16 @@ fi
 
 "$bin" --version | grep -Eqx 'tressrun [0-9]+\.[0-9]+\.[0-9]+' || fail "--version says: $("$bin" --version)"
 
+# The installed game plays a level to its end on the installed content.
 run_from() {
   local root=$1
-  local log="$work/run.log"
-  "$root/bin/tressrun" --headless --steps 50 --data-dir "$work/data" --verbose >"$log" 2>&1 ||
-    fail "the game in $root exited $?: $(cat "$log")"
+  local log="$work/run.log" result="$work/result"
+  "$root/bin/tressrun" --headless --level 0 --autoplay collect --until end --data-dir "$work/data" \
+    --verbose >"$result" 2>"$log" || fail "the game in $root exited $?: $(cat "$log")"
   grep -qF "assets from $root/share/tressrun" "$log" ||
     fail "the game in $root did not use its installed content: $(grep 'assets from' "$log")"
+  grep -Eq '^\{"level":0,"result":"(win|lose)"' "$result" ||
+    fail "the game in $root did not play level 0 to its end: $(cat "$result")"
 }
 run_from "$work/usr"
 mv "$work/usr" "$work/elsewhere"
