@@ -222,6 +222,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics::TriggerPair> overlaps;  // the trigger pairs of the last step, by key
   // Bodies the last step carried beyond the box its broadphase saw them in.
   std::vector<physics::BodyEntry*> strays;
+  btManifoldArray trigger_manifolds;  // the trigger pass's scratch list
   std::uint64_t next_serial = 1;
   bool aabbs_stale = false;  // bodies moved since the broadphase last saw them
   float step_dt = 0.02f;     // the fixed step of the last sync

@@ -109,7 +109,8 @@ void PhysicsWorld::Impl::add_overlaps(btBroadphasePair& pair, std::vector<Trigge
   btCollisionObject* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!o0->getUserPointer() || !o1->getUserPointer()) return;  // waiting to leave the world
   if (!dispatcher.needsCollision(o0, o1)) return;
-  btManifoldArray manifolds;
+  btManifoldArray& manifolds = trigger_manifolds;  // kept, so no pair allocates
+  manifolds.resize(0);
   // A pair tested before whose two sides have not moved since finds what it found then.
   if (!pair.m_algorithm || moved_this_step(*o0) || moved_this_step(*o1)) {
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,

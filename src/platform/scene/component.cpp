@@ -29,19 +29,19 @@ void Component::set_enabled(bool enabled) {
   Scene& s = owner_->scene();
   if (enabled && !live_) {
     live_ = true;
-    s.lists_dirty_ = true;
+    s.note_list_addition(*owner_);
     on_enable();
     if (!started_) s.queue_start(*this);
   } else if (!enabled && live_) {
     live_ = false;
-    s.lists_dirty_ = true;
+    s.note_list_stop(*owner_);
     on_disable();
   }
 }
 
 void Component::drop_hook(Hook hook) {
   hooks_ &= static_cast<std::uint8_t>(~hook);
-  if (owner_) owner_->scene().lists_dirty_ = true;
+  if (owner_) owner_->scene().note_hook_dropped();
 }
 
 // The base versions mark the hook as unused, so the scene stops calling it.

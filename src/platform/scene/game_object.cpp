@@ -31,8 +31,8 @@ Component& GameObject::add_component(std::unique_ptr<Component> component) {
   component->owner_ = this;
   components_.push_back(std::move(component));
   Component& c = *components_.back();
-  scene_->lists_dirty_ = true;
   if (active_in_hierarchy_ && built_) {
+    scene_->note_list_addition(*this);
     c.awoken_ = true;
     c.awake();
     if (c.enabled_ && !c.live_ && active_in_hierarchy_) {
@@ -59,8 +59,10 @@ void GameObject::refresh_activity() {
       attached && active_self_ && (!parent || parent->game_object().active_in_hierarchy_);
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
-  scene_->lists_dirty_ = true;
+  // The top of the change speaks for its subtree in the scene's update lists.
+  const bool top = !parent || parent->game_object().active_in_hierarchy_;
   if (now) {
+    if (top) scene_->note_list_addition(*this);
     activate_components();
     for (Transform* child : std::vector<Transform*>(transform_.children_))
       child->game_object().refresh_activity();
@@ -69,6 +71,7 @@ void GameObject::refresh_activity() {
     for (Transform* child : std::vector<Transform*>(transform_.children_))
       child->game_object().refresh_activity();
     deactivate_components();
+    if (top) scene_->note_list_stop(*this);
   }
 }
 

@@ -104,7 +104,8 @@ class GameObject {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;  // set once the object is attached and activated
   bool marked_for_removal_ = false;
-  bool built_ = true;  // false while a template is still filling it in
+  bool built_ = true;          // false while a template is still filling it in
+  bool list_pending_ = false;  // in the scene's list_additions_
   size_t scene_index_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

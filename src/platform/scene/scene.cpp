@@ -76,19 +76,21 @@ GameObject& Scene::create_object(std::string name, Transform* parent) {
 void Scene::attach(GameObject& g, Transform* parent) {
   g.transform_.parent_ = parent;
   g.transform_.invalidate();
-  if (parent)
-    parent->children_.push_back(&g.transform_);
-  else
-    roots_.push_back(&g.transform_);
-  lists_dirty_ = true;
+  auto& siblings = parent ? parent->children_ : roots_;
+  g.transform_.sibling_index_ = siblings.size();
+  siblings.push_back(&g.transform_);
+  note_list_addition(g);
 }
 
 void Scene::detach(GameObject& g) {
+  drop_from_lists(g.transform_);
   auto& siblings = g.transform_.parent_ ? g.transform_.parent_->children_ : roots_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), &g.transform_), siblings.end());
+  const size_t at = g.transform_.sibling_index_;
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+  for (size_t i = at; i < siblings.size(); ++i)
+    siblings[i]->sibling_index_ = i;
   g.transform_.parent_ = nullptr;
   g.transform_.invalidate();
-  lists_dirty_ = true;
 }
 
 GameObject* Scene::instantiate(const TemplateRef& t, Transform* parent) {
@@ -118,7 +120,6 @@ void Scene::destroy(GameObject& object) {
       stack.push_back(&c->game_object());
   }
   removal_queue_.emplace_back(&object);
-  lists_dirty_ = true;
 }
 
 void Scene::destroy_now(GameObject& object) {
@@ -136,7 +137,6 @@ std::vector<GameObject*> Scene::take_out(GameObject& object) {
   for (GameObject* g : subtree)
     for (auto& [type, s] : systems_)
       s->on_object_removed(*g);
-  lists_dirty_ = true;
   return subtree;
 }
 
@@ -159,9 +159,12 @@ void Scene::remove_now(GameObject& object) {
   const std::vector<GameObject*> subtree = take_out(object);
   for (GameObject* g : subtree)
     g->marked_for_removal_ = true;
-  // A component made late in a frame may still wait for its start: it is not to be reached.
+  // A component made late in a frame may still wait for its start, an object for its place in
+  // the lists: neither is to be reached.
   if (!start_queue_.empty())
     std::erase_if(start_queue_, [](Component* c) { return c->owner_->marked_for_removal_; });
+  if (!list_additions_.empty())
+    std::erase_if(list_additions_, [](GameObject* g) { return g->marked_for_removal_; });
   // One pass over each tag's list for the whole subtree, not one per object: a level holds
   // thousands of objects under a few tags. Marked objects elsewhere, which lookups skip
   // already, leave the lists with them.
@@ -252,9 +255,156 @@ void Scene::run_starts() {
   }
 }
 
+namespace {
+
+int depth_of(const Transform* t) {
+  int d = 0;
+  for (t = t->parent(); t; t = t->parent())
+    ++d;
+  return d;
+}
+
+// Whether `a` comes before `b` in walking order (a parent before its children, siblings in
+// order), for two different objects of one scene.
+bool walks_before(const Transform* a, const Transform* b) {
+  int da = depth_of(a), db = depth_of(b);
+  const bool a_higher = da < db;
+  for (; da > db; --da)
+    a = a->parent();
+  for (; db > da; --db)
+    b = b->parent();
+  if (a == b) return a_higher;  // an ancestor walks before its descendants
+  while (a->parent() != b->parent()) {
+    a = a->parent();
+    b = b->parent();
+  }
+  return a->sibling_index() < b->sibling_index();
+}
+
+bool is_within(const Transform* t, const Transform& top) {
+  for (; t; t = t->parent())
+    if (t == &top) return true;
+  return false;
+}
+
+// The entries of `top`'s subtree in a list in walking order: [first, last).
+std::pair<size_t, size_t> segment_of(const std::vector<Component*>& list, const Transform& top) {
+  auto object = [](const Component* c) { return &c->game_object().transform(); };
+  const auto first = std::partition_point(
+      list.begin(), list.end(), [&](const Component* c) { return walks_before(object(c), &top); });
+  const auto last = std::partition_point(
+      first, list.end(), [&](const Component* c) { return is_within(object(c), top); });
+  return {static_cast<size_t>(first - list.begin()), static_cast<size_t>(last - list.begin())};
+}
+
+}  // namespace
+
+void Scene::note_list_addition(GameObject& g) {
+  if (g.list_pending_) return;
+  g.list_pending_ = true;
+  list_additions_.push_back(&g);
+}
+
+void Scene::drop_from_lists(const Transform& top) {
+  if (lists_dirty_) return;
+  for (std::vector<Component*>* list : {&fixed_list_, &update_list_, &late_list_}) {
+    const auto [first, last] = segment_of(*list, top);
+    if (first == last) continue;
+    if (walking_) {
+      lists_dirty_ = true;  // the list being walked keeps its entries until the walk ends
+      return;
+    }
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(first),
+                list->begin() + static_cast<std::ptrdiff_t>(last));
+  }
+}
+
+void Scene::note_list_stop(GameObject& g) {
+  if (lists_dirty_) return;
+  if (walking_)
+    stopped_in_walk_.push_back(&g);
+  else
+    drop_stopped(g.transform_);
+}
+
+void Scene::drop_stopped(const Transform& top) {
+  for (std::vector<Component*>* list : {&fixed_list_, &update_list_, &late_list_}) {
+    const auto [first, last] = segment_of(*list, top);
+    const auto begin = list->begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = list->begin() + static_cast<std::ptrdiff_t>(last);
+    list->erase(std::remove_if(begin, end, [](const Component* c) { return !c->live_; }), end);
+  }
+}
+
+void Scene::add_to_lists(GameObject& top) {
+  std::vector<Component*> fixed, update, late;
+  std::vector<Transform*> stack{&top.transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& g = t->game_object();
+    if (!g.active_in_hierarchy_ || g.marked_for_removal_) continue;
+    for (auto& c : g.components_) {
+      if (!c->live_) continue;
+      if (c->wants(Component::kFixedUpdate)) fixed.push_back(c.get());
+      if (c->wants(Component::kUpdate)) update.push_back(c.get());
+      if (c->wants(Component::kLateUpdate)) late.push_back(c.get());
+    }
+    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+  }
+  auto put = [&](std::vector<Component*>& list, const std::vector<Component*>& entries) {
+    const auto [first, last] = segment_of(list, top.transform_);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(first),
+               list.begin() + static_cast<std::ptrdiff_t>(last));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(first), entries.begin(), entries.end());
+  };
+  put(fixed_list_, fixed);
+  put(update_list_, update);
+  put(late_list_, late);
+}
+
+void Scene::compact_lists() {
+  auto stopped = [](Component::Hook hook) {
+    return [hook](const Component* c) {
+      return !c->live_ || c->owner_->marked_for_removal_ || !c->wants(hook);
+    };
+  };
+  std::erase_if(fixed_list_, stopped(Component::kFixedUpdate));
+  std::erase_if(update_list_, stopped(Component::kUpdate));
+  std::erase_if(late_list_, stopped(Component::kLateUpdate));
+  list_garbage_ = 0;
+}
+
+void Scene::update_lists() {
+  if (lists_dirty_) {
+    rebuild_lists();
+  } else {
+    // Only the topmost of nested additions: its subtree holds the others.
+    std::vector<GameObject*> additions;
+    additions.swap(list_additions_);
+    for (GameObject* g : additions) {
+      bool nested = false;
+      for (const Transform* p = g->transform_.parent_; p && !nested; p = p->parent_)
+        nested = p->owner_.list_pending_;
+      if (!nested && g->active_in_hierarchy_ && !g->marked_for_removal_)
+        list_additions_.push_back(g);
+    }
+    for (GameObject* g : additions)
+      g->list_pending_ = false;
+    for (GameObject* g : list_additions_)
+      add_to_lists(*g);
+    // Stopped entries cost the walk a check each: gone once there are more than a few.
+    if (list_garbage_ > 64) compact_lists();
+  }
+  list_additions_.clear();
+}
+
 void Scene::rebuild_lists() {
-  if (!lists_dirty_) return;
   lists_dirty_ = false;
+  stopped_in_walk_.clear();
+  for (GameObject* g : list_additions_)
+    g->list_pending_ = false;
+  list_garbage_ = 0;
   fixed_list_.clear();
   update_list_.clear();
   late_list_.clear();
@@ -277,7 +427,7 @@ void Scene::rebuild_lists() {
 template <class F>
 void Scene::walk(Component::Hook hook, std::vector<Component*>& list, F&& call) {
   run_starts();
-  rebuild_lists();
+  update_lists();
   walking_ = true;
   // The list is not rebuilt while it is walked; objects made now join at the next phase.
   // Components and their objects lie all over the heap: each is asked for a few calls ahead
@@ -293,6 +443,13 @@ void Scene::walk(Component::Hook hook, std::vector<Component*>& list, F&& call) 
     call(*c);
   }
   walking_ = false;
+  if (!stopped_in_walk_.empty()) {
+    std::vector<GameObject*> stopped;
+    stopped.swap(stopped_in_walk_);
+    if (!lists_dirty_)
+      for (GameObject* g : stopped)
+        drop_stopped(g->transform_);
+  }
 }
 
 void Scene::fixed_step() {
@@ -325,6 +482,13 @@ void Scene::move_to(GameObject& root_object, Scene& target) {
     target.objects_.push_back(std::move(owned));
     target.index_tag(*g);
   }
+  // Additions waiting here for the moved objects are the target's now: it builds its lists anew.
+  std::erase_if(list_additions_, [this](GameObject* g) {
+    if (g->scene_ == this) return false;
+    g->list_pending_ = false;
+    return true;
+  });
+  root_object.transform_.sibling_index_ = target.roots_.size();
   target.roots_.push_back(&root_object.transform_);
   target.lists_dirty_ = true;
   root_object.refresh_activity();

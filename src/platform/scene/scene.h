@@ -119,7 +119,23 @@ class Scene {
   void detach(GameObject& object);
   void queue_start(Component& c);
   void run_starts();
+  // The update lists stay in walking order (roots in order, an object's components before its
+  // children's) without a walk of the whole tree: a subtree that leaves its place takes its
+  // entries with it, a component switched off (or on a switched-off object) leaves them, an
+  // object that may have gained running components waits in list_additions_ until its
+  // subtree's entries are put in place before the next walk, and a component whose hook is
+  // dropped keeps its entries (the walk skips them) until the lists are compacted. A list being
+  // walked is never changed: what changes during a walk is done after it, or the lists are
+  // built anew.
+  void update_lists();
   void rebuild_lists();
+  void note_list_addition(GameObject& object);
+  void note_list_stop(GameObject& object);
+  void note_hook_dropped() { ++list_garbage_; }
+  void drop_from_lists(const Transform& top);
+  void drop_stopped(const Transform& top);
+  void add_to_lists(GameObject& top);
+  void compact_lists();
   template <class F>
   void walk(Component::Hook hook, std::vector<Component*>& list, F&& call);
   void remove_now(GameObject& object);
@@ -137,7 +153,10 @@ class Scene {
   std::vector<Component*> start_queue_;
   std::vector<Ref<GameObject>> removal_queue_;
   std::unordered_map<std::string, std::vector<GameObject*>> by_tag_;
-  bool lists_dirty_ = true;
+  bool lists_dirty_ = true;                   // the lists are to be built afresh
+  std::vector<GameObject*> list_additions_;   // flagged list_pending_
+  std::vector<GameObject*> stopped_in_walk_;  // whose stopped components leave after the walk
+  size_t list_garbage_ = 0;                   // hooks dropped since the last compaction
   bool walking_ = false;
   bool in_phase_ = false;  // inside fixed_step, frame_update or end_frame
 };

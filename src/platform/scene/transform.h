@@ -62,6 +62,8 @@ class Transform {
   int child_count() const { return static_cast<int>(children_.size()); }
   Transform* child(int index) const { return children_[index]; }
   const std::vector<Transform*>& children() const { return children_; }
+  // Its place among its parent's children (or among the scene's root objects).
+  size_t sibling_index() const { return sibling_index_; }
   // Re-parents (nullptr = scene root). With keep_world the world placement is kept, otherwise
   // the local one. Refused (returns false) if it would make a cycle.
   bool set_parent(Transform* parent, bool keep_world = true);
@@ -92,6 +94,7 @@ class Transform {
   mutable Rotation world_rotation_;
   mutable Mat4 world_{1};
   std::vector<Transform*> children_;
+  size_t sibling_index_ = 0;  // in the parent's children_, or in the scene's roots
 };
 
 }  // namespace tr
