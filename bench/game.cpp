@@ -336,7 +336,7 @@ void level_build_scaling() {
     gm.createlevel();
     g.step();
     gm.IndLevel = 50 + seed;
-    const auto t0 = Clock::now();
+    const double t0 = now_seconds();
     gm.createlevel();
     g.step();
     return seconds_since(t0) / sections;
