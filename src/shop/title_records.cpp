@@ -28,14 +28,14 @@ void TitleRecords::start() {
   const int saved = store.get_int("IndLevel", 0);
   const int level = (saved < 0 || saved > kMostLevel ? 0 : saved) + 1;
   if (Progress)
-    Progress->set_text("Level " + std::to_string(level) + "  \u00b7  " +
-                       std::to_string(r.levels_cleared) + " cleared  \u00b7  " +
+    Progress->set_text("Level " + std::to_string(level) + " \u00b7 " +
+                       std::to_string(r.levels_cleared) + " cleared \u00b7 " +
                        std::to_string(r.coins_earned) + " coins earned");
   if (Bests) {
     // Nothing to boast of before the first win.
     Bests->game_object().set_active(r.best_landing_tenths > 0 || r.best_level_coins > 0);
     Bests->set_text("best landing \u00d7" + multiplier_text(r.best_landing_tenths) +
-                    "  \u00b7  best level " + std::to_string(r.best_level_coins) + " coins");
+                    " \u00b7 best level " + std::to_string(r.best_level_coins) + " coins");
   }
 }
 

@@ -1,6 +1,6 @@
 // The shipped title and HUD on the screens players hold: every shape from 3:4 to 9:21 with a
 // notch and a home bar. What the player reads or taps stays inside the safe area, inside the
-// view, and the title's buttons do not overlap.
+// view, and the title's buttons (the shop's too) do not overlap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,15 +82,12 @@ class ScreenShapes : public ::testing::Test {
           << shape.what << ": " << r->game_object().name() << " at " << describe(r->screen_rect())
           << " is outside the safe area " << describe(safe);
   }
-  test::TestEngine t;
-};
 
-TEST_F(ScreenShapes, TheTitleKeepsToTheSafeAreaAndItsButtonsApart) {
-  for (const Shape& shape : kShapes) {
-    Scene& title = open("title", shape);
-    expect_inside_safe_area(title, shape);
-    std::vector<Button*> buttons = title.find_components<Button>();
-    EXPECT_EQ(buttons.size(), 5u) << "start, looks, sound, music and vibration";
+  // The live buttons: as many as asked for, no two overlapping.
+  static void expect_buttons_apart(Scene& scene, const Shape& shape, size_t count,
+                                   const char* which) {
+    std::vector<Button*> buttons = scene.find_components<Button>();
+    EXPECT_EQ(buttons.size(), count) << which;
     for (size_t i = 0; i < buttons.size(); ++i)
       for (size_t j = i + 1; j < buttons.size(); ++j) {
         const Rect a = buttons[i]->game_object().get_component<UIRect>()->screen_rect();
@@ -98,6 +95,21 @@ TEST_F(ScreenShapes, TheTitleKeepsToTheSafeAreaAndItsButtonsApart) {
         EXPECT_FALSE(overlap(a, b)) << shape.what << ": " << buttons[i]->game_object().name()
                                     << " overlaps " << buttons[j]->game_object().name();
       }
+  }
+  test::TestEngine t;
+};
+
+TEST_F(ScreenShapes, TheTitleKeepsToTheSafeAreaAndItsButtonsApart) {
+  for (const Shape& shape : kShapes) {
+    Scene& title = open("title", shape);
+    expect_inside_safe_area(title, shape);
+    expect_buttons_apart(title, shape, 5, "start, looks, sound, music and vibration");
+    // The shop open on its first tab: five cards, three tabs, back and buy.
+    ASSERT_TRUE(title.find("ui/LooksButton")->get_component<Button>()->click());
+    t.step(title, 1);
+    title.system<UiSystem>().layout(ui_view_rect(title));
+    expect_inside_safe_area(title, shape);
+    expect_buttons_apart(title, shape, 10, "five cards, three tabs, back and the action");
   }
 }
 

@@ -161,11 +161,11 @@ TEST_F(ShopTest, TheTitleSaysTheLevelTheLevelsClearedTheCoinsEarnedAndTheBests) 
   } cases[] = {
       {"IndLevel 30\nMoney 500\nBestLanding 47\nBestLevelCoins 73\nCoinsEarned 1200\n"
        "LevelsCleared 30\n",
-       "Level 31  \u00b7  30 cleared  \u00b7  1200 coins earned", true,
-       "best landing \u00d74.7  \u00b7  best level 73 coins"},
+       "Level 31 \u00b7 30 cleared \u00b7 1200 coins earned", true,
+       "best landing \u00d74.7 \u00b7 best level 73 coins"},
       // From before the records: what it holds was earned, the levels before it cleared.
-      {"IndLevel 5\nMoney 90\n", "Level 6  \u00b7  5 cleared  \u00b7  90 coins earned", false, ""},
-      {"", "Level 1  \u00b7  0 cleared  \u00b7  0 coins earned", false, ""},
+      {"IndLevel 5\nMoney 90\n", "Level 6 \u00b7 5 cleared \u00b7 90 coins earned", false, ""},
+      {"", "Level 1 \u00b7 0 cleared \u00b7 0 coins earned", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.save);
