@@ -112,7 +112,7 @@ Shares frame_level(int level, Autoplay::Strategy strategy) {
     engine.run_frame(scene, engine.time().fixed_delta_time, engine.time().fixed_delta_time);
     const GameObject* runner = scene.find_with_tag(tags::Player);
     const player* pl = runner ? runner->get_component<player>() : nullptr;
-    if (pl && pl->spinmode == Run) {
+    if (pl && pl->mode() == Run) {
       Camera* cam = main_camera();
       hair* h = root_hair();
       ++out.run_steps;

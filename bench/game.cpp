@@ -102,7 +102,7 @@ struct Game {
   // Taps as the bot starts a level (down on one step, up on the next, until the level starts),
   // then steps until the runner runs.
   void start_running() {
-    for (int i = 0; i < 600 && runner().spinmode == Ready; ++i) {
+    for (int i = 0; i < 600 && runner().mode() == Ready; ++i) {
       if (i % 2 == 0)
         engine->input().touch_down(Vec2(360, 400));
       else
@@ -110,9 +110,9 @@ struct Game {
       step();
     }
     engine->input().touch_up();
-    for (int i = 0; i < 600 && runner().spinmode != Run; ++i)
+    for (int i = 0; i < 600 && runner().mode() != Run; ++i)
       step();
-    require(runner().spinmode == Run, "the runner never started running");
+    require(runner().mode() == Run, "the runner never started running");
   }
   std::unique_ptr<Engine> engine;
 };
@@ -222,7 +222,7 @@ CrowdCosts crowd_stress_once() {
     g.step();
     costs.push_back(seconds_since(t0));
   }
-  require(runner.spinmode == Run, "the runner stopped running during the stress");
+  require(runner.mode() == Run, "the runner stopped running during the stress");
   CrowdCosts out;
   out.p99 = checked(percentile(costs, 0.99), "the crowd's 99th percentile step") / kFixedStep;
 

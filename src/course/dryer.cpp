@@ -27,7 +27,7 @@ void dryer::start() {
 }
 
 void dryer::fixed_update() {
-  if (!PL || PL->spinmode == Ready) return;
+  if (!PL || PL->mode() == Ready) return;
   if (!(distance(transform().position(), PL->transform().position()) < 75)) return;
   const Vec3 target = startpos - Vec3(0, 0, amplitude);
   transform().set_position(approach(transform().position(), target, 0.01f));

@@ -28,9 +28,7 @@ void startspin::on_trigger_enter(Collider& other) {
   if (!other.game_object().compare_tag(tags::Player)) return;
   auto* runner = other.game_object().get_component<player>();
   if (!runner) return;
-  runner->spinmode = spinmode;
-  runner->triggerpos = transform().position();
-  runner->spinangle = angle;
+  runner->enter_from_trigger(spinmode, transform().position(), angle);
 }
 
 }  // namespace tr

@@ -30,7 +30,7 @@ void trimmer::start() {
 }
 
 void trimmer::fixed_update() {
-  if (!PL || PL->spinmode == Ready) return;
+  if (!PL || PL->mode() == Ready) return;
   if (!(distance(transform().position(), PL->transform().position()) < 65)) return;
   const double x = transform().position().x;
   if (x <= -kEdge || x >= kEdge) speed.x = -speed.x;

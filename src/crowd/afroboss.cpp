@@ -36,7 +36,7 @@ void afroboss::start() {
 
 void afroboss::fixed_update() {
   if (!PL) return;
-  if (PL->spinmode != BossStrike) {
+  if (PL->mode() != BossStrike) {
     transform().look_at(PL->transform().position(), Vec3(0, 1, 0));
     return;
   }

@@ -58,7 +58,7 @@ void afroman::fixed_update() {
 
   if (!(d < kReactDistance) || !anim || !anim->enabled()) return;
 
-  if (PL->spinmode == Whirl) {
+  if (PL->mode() == Whirl) {
     anim->set_bool("run", true);
     // The longer the hair, the slower it closes in: 0.4 per step bald, 0 with full hair.
     const float L = PL->roothair ? PL->roothair->target_length() : 0.0f;
@@ -66,14 +66,14 @@ void afroman::fixed_update() {
     transform().set_position(transform().position() + dir * (kFullHair - L) * 0.25f);
     transform().look_at(runner, Vec3(0, 1, 0));
   }
-  if (PL->spinmode == IntroSpin) anim->set_bool("attack", true);
+  if (PL->mode() == IntroSpin) anim->set_bool("attack", true);
 }
 
 void afroman::on_trigger_enter(Collider& other) {
   if (!PL) return;
   const GameObject& hitter = other.game_object();
   if (!hitter.compare_tag(tags::Hair) && !hitter.compare_tag(tags::Player)) return;
-  if (PL->spinmode != Whirl && PL->spinmode != IntroSpin) return;
+  if (PL->mode() != Whirl && PL->mode() != IntroSpin) return;
   // Away from the contact, plus up; a contact at its very position only lifts it.
   const Vec3 away = normalized_or_zero(transform().position() - other.transform().position());
   bonk(away * 2.0f + Vec3(0, 3, 0));
@@ -82,7 +82,7 @@ void afroman::on_trigger_enter(Collider& other) {
 void afroman::bonk(Vec3 vel) {
   if (anim) anim->set_enabled(false);
   engine().note("afroman_down");
-  const int mode = PL ? PL->spinmode : Run;
+  const int mode = PL ? PL->mode() : Run;
   // Struck while whirling along the road it always flies up and forward.
   const Vec3 v = mode == IntroSpin ? vel : Vec3(0, 1, 2);
   push_ragdoll(rbs, v * pushstreange, ForceMode::impulse);

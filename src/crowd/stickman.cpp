@@ -64,7 +64,7 @@ void stickman::fixed_update() {
 
   if (model && !model->active_self()) activate();
 
-  if (anim && anim->enabled() && PL->spinmode != Ready) {
+  if (anim && anim->enabled() && PL->mode() != Ready) {
     const float x = pos.x;
     if (x < -kRoadEdge || x > kRoadEdge) {
       fall_off_road(x);

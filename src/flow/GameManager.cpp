@@ -152,7 +152,7 @@ void GameManager::save_progress() {
 void GameManager::StartTouch(const CallbackContext& context) {
   (void)context;
   touch = true;
-  if (PL->spinmode == Ready) {
+  if (PL->mode() == Ready) {
     startlevel();
     set_active(CanvasHand, false);
     set_active(CanvasArrow, false);
@@ -161,7 +161,7 @@ void GameManager::StartTouch(const CallbackContext& context) {
   const Vec2 pos = touch_position();
   if (!touch || !(pos.x > 0 && pos.y > 0)) return;
   Vec3 hit;
-  if (!ground_hit(hit) || !PL->playing() || PL->spinmode != Run) return;
+  if (!ground_hit(hit) || !PL->playing() || PL->mode() != Run) return;
   const Vec3 runner = PL->transform().position();
   starttouch = Vec3(hit.x, runner.y, runner.z);
   plstarttouch = runner;
@@ -175,10 +175,7 @@ void GameManager::EndTouch(const CallbackContext& context) {
 void GameManager::startlevel() {
   GameObject* boss = scene().find_with_tag(tags::afrobossroot);
   Afroboss = Ref<GameObject>(boss);
-  PL->set_enabled(true);
-  PL->anim->speed = 1;
-  PL->anim->set_bool("start", true);
-  PL->spinmode = IntroSpin;
+  PL->start_intro();
 }
 
 void GameManager::hide_hud() {
@@ -215,7 +212,7 @@ void GameManager::fixed_update() {
     }
   }
   // 2. Progress and elapsed time.
-  const int mode = PL->spinmode;
+  const int mode = PL->mode();
   if (mode != Ready && mode != BossStrike) {
     timer += 0.16f;
     if (Afroboss) {
@@ -231,7 +228,7 @@ void GameManager::fixed_update() {
   }
   // 3. Hair used up.
   if (PL->roothair->target_length() == 0 && !PL->dead) {
-    PL->spinmode = Dead;
+    PL->die();
     timertonext = 0;
     if (CurLevel) {
       for (stickman* s : CurLevel->get_components_in_children<stickman>()) {
@@ -243,7 +240,7 @@ void GameManager::fixed_update() {
   // 4. Elapsed-time label.
   if (Timer) Timer->set_text(float_text(std::floor(timer) / 10.0f));
   // 5. Lose watch.
-  if (PL->spinmode == Dead) {
+  if (PL->mode() == Dead) {
     timertonext += 1;
     if (timertonext == 80) {
       hide_hud();
@@ -280,7 +277,7 @@ void GameManager::steer() {
   if (touch) {
     if (!(pos.x > 0 && pos.y > 0)) return;
     Vec3 hit;
-    if (!ground_hit(hit) || !runner.playing() || runner.spinmode != Run) return;
+    if (!ground_hit(hit) || !runner.playing() || runner.mode() != Run) return;
     const float target_x = plstarttouch.x + (hit.x - starttouch.x) * 1.25f;
     Vec3 p = body.position();
     p.x = approach(p.x, target_x, 0.333f);
@@ -290,7 +287,7 @@ void GameManager::steer() {
     body.set_euler_angles(Vec3(e.x, (p.x - preplpos.x) * 200.0f, e.z));
     if (runner.neck) runner.neck->set_rotation(Rotation::euler(0, -180, 0));
     preplpos = body.position();
-  } else if (runner.playing() && runner.spinmode == Run) {
+  } else if (runner.playing() && runner.mode() == Run) {
     const Vec3 e = body.euler_angles();
     body.set_euler_angles(Vec3(e.x, 0, e.z));
     if (runner.neck) runner.neck->set_rotation(Rotation::euler(0, -180, 0));

@@ -123,7 +123,7 @@ void GameManager::share_balm() {
 void GameManager::createlevel() {
   player& runner = *PL;
   // 1-2. Settle the coins and save.
-  if (runner.spinmode == Dead) {
+  if (runner.mode() == Dead) {
     Money -= CurLevelMoney;
     if (CM && CM->coinlabel) CM->coinlabel->set_text(std::to_string(Money));
   }
@@ -149,33 +149,8 @@ void GameManager::createlevel() {
       rig->len = startlen;
     }
   }
-  // 10. The runner, back at the start in its waiting pose.
-  runner.spinmode = Ready;
-  if (runner.hair) runner.hair->set_active(true);
-  runner.regdollOff();
-  runner.dead = false;
-  runner.bonk = false;
-  runner.set_enabled(true);
-  runner.spinangle = 180;
-  if (runner.anim) {
-    runner.anim->set_enabled(true);
-    runner.anim->set_bool("dead", false);
-    runner.anim->set_bool("start", false);
-    runner.anim->play("start");
-  }
-  runner.transform().set_rotation(Rotation::euler(0, 180, 0));
-  if (runner.stickman) {
-    runner.stickman->set_local_rotation(Rotation::euler(0, 0, 0));
-    runner.stickman->set_local_position(Vec3(0));
-  }
-  if (runner.hips) {
-    runner.hips->transform().set_local_rotation(Rotation::euler(0, 0, 0));
-    runner.hips->transform().set_local_position(Vec3(1.443849e-6f, 0.7999952f, 0.006641755f));
-  }
-  runner.speedangle = 0;
-  runner.aspeed = 1;
-  runner.transform().set_position(startposition);
-  if (runner.roothair) runner.roothair->FixHair(0.1f);
+  // The runner, back at the start in its waiting pose.
+  runner.reset_to_start(startposition);
   // 11. The HUD, waiting for the first press.
   for (const Ref<GameObject>* o : {&CanvasHand, &CanvasArrow, &ProgressBarBack, &ProgressBarForward,
                                    &ProgressBarLine, &CoinImage, &CoinLabel, &CoinBack})

@@ -241,7 +241,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
   GameObject* runner_object = scene.find_with_tag(tags::Player);
   player* runner = runner_object ? runner_object->get_component<player>() : nullptr;
   if (!runner) return;
-  const int mode = runner->spinmode;
+  const int mode = runner->mode();
   if (mode == Ready) {
     next_scan_ = 0;  // a new level: look round as soon as it runs
     // Tap to start (down now, up on a later step).

@@ -62,7 +62,7 @@ GameSnapshot take_snapshot(Scene& scene) {
   if (!gm || !gm->PL) return s;
   s.valid = true;
   player& runner = *gm->PL;
-  s.mode = runner.spinmode;
+  s.mode = runner.mode();
   const Vec3 p = runner.transform().position();
   s.x = p.x;
   s.y = p.y;

@@ -81,7 +81,7 @@ void hair::fixed_update() {
   length = length + std::sin(13.0f * t) * hairbouns;
   hairbouns = hairbouns / 1.03f;
   stiffness = 0.75f / clamp(length + 0.7f, 1.0f, 3.0f);
-  if (PL->spinmode == Whirl) stiffness = 0.75f;
+  if (PL->mode() == Whirl) stiffness = 0.75f;
 
   if (!chain_intact()) return;
   const Transform& root = transform();

@@ -19,6 +19,19 @@ namespace {
 
 // The hips' local position in the running pose, as the model was authored.
 const Vec3 kHipsRunPosition(1.443849e-06f, 0.7999952f, 0.006641755f);
+// The model faces along the road at root yaw 180; the intro spin starts from that angle and ends
+// after one and a half turns.
+constexpr float kFacingTheRoad = 180;
+constexpr float kIntroSpinEnd = 720;
+// The spin angle's growth per unit of speedangle and second.
+constexpr float kSpinRate = 100;
+// The model's own turn in the running pose, and the body's and neck's yaw in the strike pose.
+constexpr float kRunningModelYaw = 12;
+constexpr float kStrikeBodyYaw = -13;
+constexpr float kStrikeNeckYaw = 167;
+// The hair is laid out short to wait and to run; a little longer while the intro spin begins.
+constexpr float kShortHair = 0.1f;
+constexpr float kIntroHair = 0.25f;
 
 }  // namespace
 
@@ -61,6 +74,54 @@ void player::validate(ContentErrors& errors) const {
 
 bool player::playing() const {
   return anim && anim->speed > 0;
+}
+
+void player::start_intro() {
+  set_enabled(true);
+  if (anim) {
+    anim->speed = 1;
+    anim->set_bool("start", true);
+  }
+  spinmode = IntroSpin;
+}
+
+void player::die() {
+  spinmode = Dead;
+}
+
+void player::reset_to_start(const Vec3& start) {
+  spinmode = Ready;
+  if (hair) hair->set_active(true);
+  regdollOff();
+  dead = false;
+  bonk = false;
+  set_enabled(true);
+  spinangle = kFacingTheRoad;
+  if (anim) {
+    anim->set_enabled(true);
+    anim->set_bool("dead", false);
+    anim->set_bool("start", false);
+    anim->play("start");
+  }
+  transform().set_rotation(Rotation::euler(0, kFacingTheRoad, 0));
+  if (stickman) {
+    stickman->set_local_rotation(Rotation::euler(0, 0, 0));
+    stickman->set_local_position(Vec3(0));
+  }
+  if (hips) {
+    hips->transform().set_local_rotation(Rotation::euler(0, 0, 0));
+    hips->transform().set_local_position(kHipsRunPosition);
+  }
+  speedangle = 0;
+  aspeed = 1;
+  transform().set_position(start);
+  if (roothair) roothair->FixHair(kShortHair);
+}
+
+void player::enter_from_trigger(int mode, const Vec3& trigger, float angle) {
+  spinmode = mode;
+  triggerpos = trigger;
+  spinangle = angle;
 }
 
 void player::fixed_update() {
@@ -131,13 +192,13 @@ void player::intro_step() {
   if (timer <= timetostart || !playing()) return;
   aspeed = approach(aspeed, maxspeed, 0.05f);
   speedangle = approach(speedangle, 5.0f, 0.5f);
-  if (spinangle > 720) {
+  if (spinangle > kIntroSpinEnd) {
     spinmode = Run;
     timer = 0;
-    if (roothair) roothair->FixHair(0.1f);
-    transform().set_rotation(Rotation::Yaw(180));
+    if (roothair) roothair->FixHair(kShortHair);
+    transform().set_rotation(Rotation::Yaw(kFacingTheRoad));
     if (stickman) {
-      stickman->set_local_rotation(Rotation::Yaw(12));
+      stickman->set_local_rotation(Rotation::Yaw(kRunningModelYaw));
       stickman->set_local_position(Vec3(0, 0, 0));
     }
     if (hips) {
@@ -156,12 +217,13 @@ void player::late_update() {
       spin_step();
       break;
     case BossStrike:
-      transform().set_rotation(Rotation::Yaw(-13));
-      if (neck) neck->set_rotation(Rotation::Yaw(167));
+      transform().set_rotation(Rotation::Yaw(kStrikeBodyYaw));
+      if (neck) neck->set_rotation(Rotation::Yaw(kStrikeNeckYaw));
       break;
     case IntroSpin:
       if (timer > timetostart && playing()) {
-        if (spinangle < 185 && roothair) roothair->FixHair(0.25f);
+        // While the first 5 degrees of the turn are drawn.
+        if (spinangle < kFacingTheRoad + 5 && roothair) roothair->FixHair(kIntroHair);
         spin_step();
       }
       break;
@@ -173,7 +235,7 @@ void player::late_update() {
 void player::spin_step() {
   transform().set_rotation(Rotation::Yaw(spinangle));
   if (neck) neck->set_rotation(Rotation::Yaw(spinangle - 180.0f));
-  spinangle = spinangle + speedangle * engine().time().frame_delta_time * 100.0f;
+  spinangle = spinangle + speedangle * engine().time().frame_delta_time * kSpinRate;
 }
 
 void player::regdollOn() {

@@ -7,13 +7,14 @@
 
 #include "course_world.h"
 #include "crowd/stickman.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
 
 class DryerTest : public test::CourseWorld {
  protected:
-  DryerTest() { runner->spinmode = tr::Run; }
+  DryerTest() { test::set_field(*runner, "spinmode", tr::Run); }
   dryer& make(const Vec3& at, float yaw = 0, float roll = 0) {
     GameObject& g = scene.create_object("dryer");
     g.transform().set_position(at);
@@ -149,7 +150,7 @@ TEST_F(DryerTest, DriftsBackOnePercentPerStepOnlyWithTheRunnerNearAndRunning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " z " << c.runner_z);
-    runner->spinmode = c.mode;
+    test::set_field(*runner, "spinmode", c.mode);
     place_runner(Vec3(-4, 0, c.runner_z));
     dryer& d = make(Vec3(-4, 0, 50));
     d.amplitude = 20;
@@ -191,7 +192,7 @@ TEST_F(DryerTest, RemovedOnlyPastTheStrictBoundsAndOnlyWhenItRuns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y << " " << c.camera_z);
-    runner->spinmode = c.mode;
+    test::set_field(*runner, "spinmode", c.mode);
     place_runner(Vec3(0, 0, 40));
     camera.transform().set_position(Vec3(0, 5, c.camera_z));
     dryer& d = make(Vec3(-4, c.y, 50));

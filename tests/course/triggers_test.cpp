@@ -8,6 +8,7 @@
 #include "course/stoprandom.h"
 #include "course_world.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -41,11 +42,11 @@ TEST_F(TriggersTest, StartspinSetsModePositionAndAngleOnEveryEntry) {
     trigger.spinmode = c.mode;
     trigger.angle = c.angle;
     for (int entry = 0; entry < 2; ++entry) {
-      runner->spinmode = tr::Run;
+      test::set_field(*runner, "spinmode", tr::Run);
       runner->triggerpos = Vec3(0);
       runner->spinangle = 180;
       trigger.on_trigger_enter(*runner_collider);
-      EXPECT_EQ(runner->spinmode, c.mode);
+      EXPECT_EQ(runner->mode(), c.mode);
       EXPECT_EQ(runner->triggerpos, Vec3(1.5f, 0.5f, 120));
       EXPECT_FLOAT_EQ(runner->spinangle, c.angle);
     }
@@ -55,12 +56,12 @@ TEST_F(TriggersTest, StartspinSetsModePositionAndAngleOnEveryEntry) {
 TEST_F(TriggersTest, StartspinIgnoresEverythingButTheRunner) {
   auto& trigger = make<startspin>(Vec3(0, 0, 50));
   trigger.spinmode = tr::Whirl;
-  runner->spinmode = tr::Run;
+  test::set_field(*runner, "spinmode", tr::Run);
   // A body tagged "Player" without a runner on it, a hair segment, a stickman.
   trigger.on_trigger_enter(*segment_colliders[0]);
   trigger.on_trigger_enter(body(tags::stickman));
   trigger.on_trigger_enter(body(tags::Player));
-  EXPECT_EQ(runner->spinmode, tr::Run);
+  EXPECT_EQ(runner->mode(), tr::Run);
   EXPECT_EQ(runner->triggerpos, Vec3(0));
 }
 

@@ -17,7 +17,7 @@ namespace {
 class TrimmerTest : public test::CourseWorld {
  protected:
   TrimmerTest() {
-    runner->spinmode = tr::Run;  // no animator: the runner itself stands still
+    test::set_field(*runner, "spinmode", tr::Run);  // no animator: the runner itself stands still
     runner_object.transform().set_position(Vec3(0, 0, 0));
   }
   trimmer& make(const Vec3& at, const Vec3& speed) {
@@ -115,7 +115,7 @@ TEST_F(TrimmerTest, StandsStillAndStaysWhileTheRunnerWaitsOrIsFar) {
   camera.transform().set_position(Vec3(0, 5, 30));  // far past the trimmer
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " z " << c.runner_z);
-    runner->spinmode = c.mode;
+    test::set_field(*runner, "spinmode", c.mode);
     runner_object.transform().set_position(Vec3(0, 0, c.runner_z));
     trimmer& clip = make(Vec3(0, 0, 10), Vec3(0.1f, 0, 0));
     Ref<GameObject> ref(&clip.game_object());

@@ -71,7 +71,7 @@ TEST_F(AfrobossTest, LaunchedOnceWithAFactorOfTheHairLengthFromHalfUp) {
     CrowdScene scene(engine);
     Boss b = make_boss(scene, Vec3(0, 0, 50));
     scene.step();
-    scene.runner->spinmode = BossStrike;
+    test::set_field(*scene.runner, "spinmode", BossStrike);
     test::set_field(*scene.roothair, "lengthcurrent", c.length);
     b.b->fixed_update();  // the boss's own step: the physics world would consume the push
     EXPECT_FALSE(b.anim->enabled());
@@ -87,7 +87,7 @@ TEST_F(AfrobossTest, LaunchedOnceWithAFactorOfTheHairLengthFromHalfUp) {
 TEST_F(AfrobossTest, NeverLaunchedASecondTime) {
   Boss b = make_boss(w, Vec3(0, 0, 50));
   w.step();
-  w.runner->spinmode = BossStrike;
+  test::set_field(*w.runner, "spinmode", BossStrike);
   test::set_field(*w.roothair, "lengthcurrent", 1.0f);
   // The boss's own steps only: a physics step would consume the pushes being compared.
   b.b->fixed_update();
@@ -95,9 +95,9 @@ TEST_F(AfrobossTest, NeverLaunchedASecondTime) {
   ASSERT_NE(launch, Vec3(0));
   for (int i = 0; i < 3; ++i)
     b.b->fixed_update();  // still striking
-  w.runner->spinmode = SpinMode::Run;
+  test::set_field(*w.runner, "spinmode", SpinMode::Run);
   b.b->fixed_update();
-  w.runner->spinmode = BossStrike;
+  test::set_field(*w.runner, "spinmode", BossStrike);
   b.b->fixed_update();
   b.b->fixed_update();
   // A second launch would show as a doubled impulse.

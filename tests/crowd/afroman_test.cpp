@@ -87,7 +87,7 @@ TEST_F(AfromanTest, SleepsAtSeventyFiveAndReactsOnlyWithinTwenty) {
     bool runs;
   } cases[] = {
       {75.0f, false, false}, {74.9f, true, false}, {20.0f, true, false}, {19.9f, true, true}};
-  w.runner->spinmode = Whirl;
+  test::set_field(*w.runner, "spinmode", Whirl);
   test::set_field(*w.roothair, "lengthcurrent", 0.0f);
   w.runner_anim->speed = 0.75f;
   std::vector<Enemy> enemies;
@@ -122,7 +122,7 @@ TEST_F(AfromanTest, RushesTheWhirlingRunnerFasterTheShorterTheHair) {
     SCOPED_TRACE(c.length);
     test::TestEngine engine;
     CrowdScene scene(engine);
-    scene.runner->spinmode = Whirl;
+    test::set_field(*scene.runner, "spinmode", Whirl);
     test::set_field(*scene.roothair, "lengthcurrent", c.length);
     scene.runner->transform().set_position(Vec3(3, 0, 0));
     Enemy e = make_afroman(scene, Vec3(3, 0, 10));
@@ -135,7 +135,7 @@ TEST_F(AfromanTest, RushesTheWhirlingRunnerFasterTheShorterTheHair) {
 }
 
 TEST_F(AfromanTest, ARunnerAtItsVeryPositionLeavesItWhereItIs) {
-  w.runner->spinmode = Whirl;
+  test::set_field(*w.runner, "spinmode", Whirl);
   test::set_field(*w.roothair, "lengthcurrent", 0.0f);
   w.runner->transform().set_position(Vec3(1, 0, 10));
   Enemy e = make_afroman(w, Vec3(1, 0, 10));
@@ -147,7 +147,7 @@ TEST_F(AfromanTest, ARunnerAtItsVeryPositionLeavesItWhereItIs) {
 }
 
 TEST_F(AfromanTest, PlaysItsAttackWhileTheRunnerSpinsOnTheSpot) {
-  w.runner->spinmode = IntroSpin;
+  test::set_field(*w.runner, "spinmode", IntroSpin);
   Enemy e = make_afroman(w, Vec3(0, 0, 10));
   w.step();
   EXPECT_TRUE(e.anim->get_bool("attack"));
@@ -170,7 +170,7 @@ TEST_F(AfromanTest, ReactsToContactOnlyInWhirlAndIntroSpin) {
     CrowdScene scene(engine);
     Enemy e = make_afroman(scene, Vec3(0, 0, 10));
     scene.step();
-    scene.runner->spinmode = c.mode;
+    test::set_field(*scene.runner, "spinmode", c.mode);
     e.a->on_trigger_enter(scene.toucher(Vec3(-1, 0, 10), c.tag));
     if (c.knocked) {
       EXPECT_FALSE(e.anim->enabled());
@@ -201,7 +201,7 @@ TEST_F(AfromanTest, SpinningOnTheSpotThrowsItAwayFromTheContactWhirlingThrowsItF
     CrowdScene scene(engine);
     Enemy e = make_afroman(scene, Vec3(0, 0, 10));
     scene.step();
-    scene.runner->spinmode = c.mode;
+    test::set_field(*scene.runner, "spinmode", c.mode);
     const Vec3 at = e.root->transform().position();
     e.a->on_trigger_enter(scene.toucher(at + c.contact));
     expect_knocked_away(e, c.impulse * kPush);
@@ -217,7 +217,7 @@ TEST_F(AfromanTest, SpinningOnTheSpotThrowsItAwayFromTheContactWhirlingThrowsItF
 TEST_F(AfromanTest, BonkUsesTheModeOfTheMomentNotTheCaller) {
   Enemy e = make_afroman(w, Vec3(0, 0, 10));
   w.step();
-  w.runner->spinmode = Whirl;
+  test::set_field(*w.runner, "spinmode", Whirl);
   e.a->bonk(Vec3(5, 5, 5));
   expect_knocked_away(e, Vec3(0, 1, 2) * kPush);
 }

@@ -182,7 +182,7 @@ int landing_step(float length) {
   GameObject* piece = w.scene.instantiate(*t.engine.templates().find("road/finish_piece"));
   piece->transform().set_position(Vec3(0, 0, 100));
   w.step();
-  w.runner->spinmode = BossStrike;
+  test::set_field(*w.runner, "spinmode", BossStrike);
   test::set_field(*w.roothair, "lengthcurrent", length);
   for (int i = 0; i < 400 && !w.gm->next; ++i)
     w.step();

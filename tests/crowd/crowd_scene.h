@@ -24,6 +24,7 @@
 #include "runner/campos.h"
 #include "runner/hair.h"
 #include "runner/player.h"
+#include "support/set_field.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -48,7 +49,7 @@ class CrowdScene {
     runner_anim = &r.add_component<Animator>();
     runner = &r.add_component<player>();
     runner->anim = runner_anim;
-    runner->spinmode = Run;
+    test::set_field(*runner, "spinmode", Run);
     runner->set_enabled(false);
     GameObject& h = scene.create_object("roothair", &r.transform());
     h.set_tag(tags::RootHair);

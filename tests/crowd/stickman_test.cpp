@@ -8,6 +8,7 @@
 
 #include "crowd/crowd_scene.h"
 #include "crowd/money.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(StickmanTest, StandsForTimetorunStepsThenTurnsAndWalksFromTheNextStep) {
 }
 
 TEST_F(StickmanTest, InReadyItWakesButNeitherStandsDownNorWalks) {
-  w.runner->spinmode = SpinMode::Ready;
+  test::set_field(*w.runner, "spinmode", SpinMode::Ready);
   Figure standing = make_stickman(w, Vec3(0, 0, 10));
   standing.s->stand = true;
   Figure walking = make_stickman(w, Vec3(1, 0, 10));
@@ -280,7 +281,7 @@ TEST_F(StickmanTest, OnlyTheHairAndTheRunnerKnockItDownEvenInReady) {
     SCOPED_TRACE(testing::Message() << c.tag << " in mode " << c.mode);
     test::TestEngine engine;
     CrowdScene scene(engine);
-    scene.runner->spinmode = c.mode;
+    test::set_field(*scene.runner, "spinmode", c.mode);
     Figure f = make_stickman(scene, Vec3(0, 0, 10));
     scene.step();
     f.s->on_trigger_enter(scene.toucher(Vec3(0, 0, 9), c.tag));

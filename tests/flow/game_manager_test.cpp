@@ -46,11 +46,11 @@ struct SaveDir {
 TEST(GameManagerWatch, DeathAtExactlyZeroAndTheLoseScreenOnce) {
   GameFixture f;
   f.begin();
-  f.runner->spinmode = tr::Run;
+  test::set_field(*f.runner, "spinmode", tr::Run);
   f.anim->speed = 1;
   test::set_field(*f.roothair, "lengthcurrent", 0.0001f);  // any non-zero length lives on
   f.step(5);
-  EXPECT_EQ(f.runner->spinmode, tr::Run);
+  EXPECT_EQ(f.runner->mode(), tr::Run);
   GameObject& coin = f.add_coin();
   Ref<GameObject> coin_ref(&coin);
   f.gm->Money = 10;
@@ -60,7 +60,7 @@ TEST(GameManagerWatch, DeathAtExactlyZeroAndTheLoseScreenOnce) {
     f.step();
     if (lose_shown_at < 0 && f.lost->active_self()) lose_shown_at = i;
   }
-  EXPECT_EQ(f.runner->spinmode, tr::Dead);
+  EXPECT_EQ(f.runner->mode(), tr::Dead);
   EXPECT_TRUE(f.runner->dead);
   // The chain clamps in step 1 and the manager sees 0 in step 1 or 2 depending on order; the
   // screen shows 79 steps after the step that saw the death.
@@ -133,7 +133,7 @@ TEST(GameManagerWatch, TimerAndProgressAdvanceOnlyOutsideReadyAndBossStrike) {
                {BossStrike, 26.5f, false, -1},
                {Ready, 26.5f, false, -1}};
   for (const auto& c : cases) {
-    f.runner->spinmode = c.mode;
+    test::set_field(*f.runner, "spinmode", c.mode);
     f.runner->dead = true;  // keep the death test out of this
     f.runner->transform().set_position(Vec3(0, 0, c.z));
     f.gm->ProgressBarLine->transform().set_local_scale(Vec3(-1, 1, 1));
@@ -152,7 +152,7 @@ TEST(GameManagerLevels, CreatelevelAfterALossTakesTheLevelsCoinsBackAndSaves) {
   f.begin();
   f.gm->Money = 50;
   f.gm->CurLevelMoney = 12;
-  f.runner->spinmode = tr::Dead;
+  test::set_field(*f.runner, "spinmode", tr::Dead);
   f.runner->dead = true;
   f.gm->createlevel();
   EXPECT_EQ(f.gm->Money, 38);
@@ -161,7 +161,7 @@ TEST(GameManagerLevels, CreatelevelAfterALossTakesTheLevelsCoinsBackAndSaves) {
   EXPECT_EQ(f.t.engine.store().get_int("IndLevel"), 0);
   EXPECT_EQ(f.gm->CurLevelMoney, 0);
   // The runner and HUD wait for the next attempt.
-  EXPECT_EQ(f.runner->spinmode, tr::Ready);
+  EXPECT_EQ(f.runner->mode(), tr::Ready);
   EXPECT_FALSE(f.runner->dead);
   EXPECT_FLOAT_EQ(f.runner->spinangle, 180);
   EXPECT_FLOAT_EQ(f.roothair->target_length(), 0.1f);
@@ -176,7 +176,7 @@ TEST(GameManagerLevels, CreatelevelAfterAWinKeepsTheCoinsAndSavesTheNextLevel) {
   f.begin();
   f.gm->Money = 50;
   f.gm->CurLevelMoney = 12;
-  f.runner->spinmode = tr::BossStrike;
+  test::set_field(*f.runner, "spinmode", tr::BossStrike);
   f.gm->IndLevel = 1;  // the strike advanced it
   f.gm->createlevel();
   EXPECT_EQ(f.gm->Money, 50);
@@ -332,7 +332,7 @@ TEST(GameManagerSaves, TheWinScreenSavesTheSettledStateAndNothingEarlier) {
     if (c.win) {
       f.gm->clicktonext = true;
     } else {
-      f.runner->spinmode = tr::Run;
+      test::set_field(*f.runner, "spinmode", tr::Run);
       f.anim->speed = 1;
       test::set_field(*f.roothair, "lengthcurrent", -0.02f);
     }
@@ -389,7 +389,7 @@ TEST(GameManagerSaves, WhatPlayCountsToIsWhatTheNextStartReads) {
       for (int i = 0; i < c.coins; ++i)
         f.counter->addcoin();
       EXPECT_EQ(f.gm->CurLevelMoney, c.saved_money - c.money) << "only counted coins";
-      f.runner->spinmode = tr::BossStrike;
+      test::set_field(*f.runner, "spinmode", tr::BossStrike);
       f.step();
       f.gm->clicktonext = true;
       f.gm->timetonext = 0;

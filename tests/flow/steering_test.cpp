@@ -8,6 +8,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/raycast.h"
 #include "support/game_fixture.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -19,7 +20,7 @@ class SteeringTest : public ::testing::Test {
   void SetUp() override {
     f.begin();
     // Skip the intro: the runner is running, with its animation playing.
-    f.runner->spinmode = tr::Run;
+    test::set_field(*f.runner, "spinmode", tr::Run);
     f.anim->speed = 1;
     f.runner->speed = 0;  // hold z still so the ground point under a pixel stays put
   }
@@ -90,7 +91,7 @@ TEST(SteeringAnchor, AFingerPutDownAndHeldStillLeavesTheRunnerWhereItIs) {
     SCOPED_TRACE(c.name);
     GameFixture f;
     f.begin();
-    f.runner->spinmode = tr::Run;
+    test::set_field(*f.runner, "spinmode", tr::Run);
     f.anim->speed = 1;
     f.runner->speed = 0;
     InputSystem& input = f.t.engine.input();
@@ -124,7 +125,7 @@ TEST(SteeringAnchor, TheSameDragStartedAnywhereMovesTheRunnerAlike) {
   std::vector<float> moved;
   GameFixture f;
   f.begin();
-  f.runner->spinmode = tr::Run;
+  test::set_field(*f.runner, "spinmode", tr::Run);
   f.anim->speed = 1;
   f.runner->speed = 0;
   InputSystem& input = f.t.engine.input();
@@ -163,10 +164,10 @@ TEST_F(SteeringTest, TouchesOnTheScreenEdgeTakeNoAnchorAndDoNotSteer) {
 
 TEST_F(SteeringTest, NothingMovesOrTurnsTheRunnerOutsideRun) {
   for (const int mode : {tr::Whirl, tr::IntroSpin, tr::BossStrike, tr::Dead, tr::Ready}) {
-    f.runner->spinmode = tr::Run;
+    test::set_field(*f.runner, "spinmode", tr::Run);
     input().touch_down(Vec2(360, 400));
     f.step();
-    f.runner->spinmode = mode;
+    test::set_field(*f.runner, "spinmode", mode);
     f.runner->transform().set_position(Vec3(0.5f, 0, 0));
     f.gm->fixed_update();  // the manager alone: the runner's own modes move it in other ways
     input().touch_move(Vec2(700, 400));

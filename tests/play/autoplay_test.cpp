@@ -8,6 +8,7 @@
 #include "platform/physics/raycast.h"
 #include "play/autoplay.h"
 #include "support/game_fixture.h"
+#include "support/set_field.h"
 
 namespace tr {
 namespace {
@@ -20,7 +21,7 @@ Vec2 first_press(bool body_in_the_way, Vec2 screen = Vec2(720, 1280)) {
   GameFixture f;
   f.t.engine.services().set_screen_size(static_cast<int>(screen.x), static_cast<int>(screen.y));
   f.begin();
-  f.runner->spinmode = Run;
+  test::set_field(*f.runner, "spinmode", Run);
   f.anim->speed = 1;
   f.runner->speed = 0;
   f.runner->transform().set_position(Vec3(1, 0, 0));
@@ -70,7 +71,7 @@ class Blade : public Component, public RoadObject {
 float first_move(Autoplay::Strategy strategy) {
   GameFixture f;
   f.begin();
-  f.runner->spinmode = Run;
+  test::set_field(*f.runner, "spinmode", Run);
   f.anim->speed = 1;
   f.runner->speed = 0;
   GameObject& blade = f.scene.create_object("blade");

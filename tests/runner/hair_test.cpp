@@ -97,7 +97,7 @@ TEST(HairChain, StiffnessFallsWithLengthExceptInTheWhirl) {
     TestEngine t;
     RunnerRig r(t);
     r.step();  // the segments record their positions at start
-    if (c.whirl) r.pl->spinmode = Whirl;
+    if (c.whirl) test::set_field(*r.pl, "spinmode", Whirl);
     test::set_field(*r.chain, "length", c.length);
     test::set_field(*r.chain, "lengthcurrent", c.length);
     r.segs[1]->wind = Vec3(0, 0, 1);

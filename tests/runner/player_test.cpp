@@ -26,11 +26,11 @@ TEST(PlayerIntro, WaitsThenSpinsOneAndAHalfTurnsIntoRun) {
   const float step = e.time().fixed_delta_time;
 
   r.step(3);  // Ready: the runner waits
-  EXPECT_EQ(r.pl->spinmode, Ready);
+  EXPECT_EQ(r.pl->mode(), Ready);
   EXPECT_EQ(r.pl->timer, 0);
   EXPECT_EQ(r.pl->spinangle, 180);
 
-  r.pl->spinmode = IntroSpin;  // the first press
+  test::set_field(*r.pl, "spinmode", IntroSpin);  // the first press
   for (int i = 1; i <= r.pl->timetostart; ++i) {
     r.step();
     EXPECT_EQ(r.pl->timer, i);
@@ -54,15 +54,15 @@ TEST(PlayerIntro, WaitsThenSpinsOneAndAHalfTurnsIntoRun) {
   // The intro ends at the first physics step that finds the angle above 720.
   int steps = 0;
   float last_angle = r.pl->spinangle;
-  while (r.pl->spinmode == IntroSpin && steps < 1000) {
+  while (r.pl->mode() == IntroSpin && steps < 1000) {
     const float before = r.pl->spinangle;
     e.run_fixed_step(r.scene);
-    ASSERT_EQ(r.pl->spinmode, before > 720 ? tr::Run : IntroSpin) << "angle " << before;
+    ASSERT_EQ(r.pl->mode(), before > 720 ? tr::Run : IntroSpin) << "angle " << before;
     last_angle = r.pl->spinangle;
     e.run_frame(r.scene, step, step);
     ++steps;
   }
-  ASSERT_EQ(r.pl->spinmode, tr::Run);
+  ASSERT_EQ(r.pl->mode(), tr::Run);
   EXPECT_GT(last_angle, 720);
   EXPECT_LE(last_angle, 720 + 5 * step * 100);  // at most one frame at full spin rate beyond
   EXPECT_EQ(r.pl->spinangle, last_angle);       // left there until the first running step
@@ -92,7 +92,7 @@ TEST(PlayerIntro, WaitsThenSpinsOneAndAHalfTurnsIntoRun) {
 TEST(PlayerIntro, TimerCountsWhileTheAnimationIsStopped) {
   TestEngine t;
   RunnerRig r(t);
-  r.pl->spinmode = IntroSpin;
+  test::set_field(*r.pl, "spinmode", IntroSpin);
   r.anim->speed = 0;
   r.step(5);
   EXPECT_EQ(r.pl->timer, 5);
@@ -100,14 +100,14 @@ TEST(PlayerIntro, TimerCountsWhileTheAnimationIsStopped) {
   EXPECT_EQ(r.pl->speedangle, 0);
   EXPECT_EQ(r.pl->aspeed, 1);
   EXPECT_EQ(r.chain->target_length(), 0.1f);  // no lay-out at 0.25 either
-  EXPECT_EQ(r.pl->spinmode, IntroSpin);
+  EXPECT_EQ(r.pl->mode(), IntroSpin);
 }
 
 TEST(PlayerIntro, WithNoWaitTheSpinStartsOnTheFirstStep) {
   TestEngine t;
   RunnerRig r(t);
   r.pl->timetostart = 0;
-  r.pl->spinmode = IntroSpin;
+  test::set_field(*r.pl, "spinmode", IntroSpin);
   r.step();
   EXPECT_EQ(r.pl->timer, 1);
   EXPECT_EQ(r.pl->speedangle, 2.5f);
@@ -119,7 +119,7 @@ TEST(PlayerRun, MovesForwardByTheSpeedEachPhysicsStep) {
   TestEngine t;
   RunnerRig r(t);
   r.root->transform().set_position(Vec3(1.5f, 0.25f, 3));
-  r.pl->spinmode = tr::Run;
+  test::set_field(*r.pl, "spinmode", tr::Run);
   float z = 3;
   for (int i = 0; i < 10; ++i) {
     r.step();
@@ -131,7 +131,7 @@ TEST(PlayerRun, MovesForwardByTheSpeedEachPhysicsStep) {
 TEST(PlayerRun, StoppedAnimationHoldsTheRunnerButTheNeckStillFollowsTheAngle) {
   TestEngine t;
   RunnerRig r(t);
-  r.pl->spinmode = tr::Run;
+  test::set_field(*r.pl, "spinmode", tr::Run);
   r.pl->spinangle = 33;
   r.anim->speed = 0;
   r.step(4);
@@ -149,7 +149,7 @@ TEST(PlayerRun, HeadSwayShrinksWithHairLength) {
     SCOPED_TRACE("length " + std::to_string(c.length));
     TestEngine t;
     RunnerRig r(t);
-    r.pl->spinmode = tr::Run;
+    test::set_field(*r.pl, "spinmode", tr::Run);
     test::set_field(*r.chain, "lengthcurrent", c.length);
     test::set_field(*r.chain, "length", c.length);
     float widest = 0;
@@ -172,7 +172,7 @@ TEST(PlayerRun, HeadSwayShrinksWithHairLength) {
 TEST(PlayerWhirl, ApproachesItsSpeedsAndTheTriggerLine) {
   TestEngine t;
   RunnerRig r(t);
-  r.pl->spinmode = Whirl;
+  test::set_field(*r.pl, "spinmode", Whirl);
   r.pl->triggerpos = Vec3(2, 0, 50);
   r.pl->spinangle = 90;
   Engine& e = t.engine;
@@ -215,7 +215,7 @@ TEST(PlayerBossStrike, StrikesOnceAndRereadsTheCameraOffsetEveryStep) {
   r.cam->transform().set_position(Vec3(5, 5, -8));
   r.step();  // the rig records its offset to the runner
 
-  r.pl->spinmode = BossStrike;
+  test::set_field(*r.pl, "spinmode", BossStrike);
   const Vec3 cam_at_strike = r.cam->transform().position();
   r.step();
   EXPECT_TRUE(r.pl->bonk);
@@ -242,9 +242,9 @@ TEST(PlayerBossStrike, StrikesOnceAndRereadsTheCameraOffsetEveryStep) {
   EXPECT_EQ(r.root->transform().position(), Vec3(0));
 
   // Striking again, or re-entering the mode, repeats nothing until the level reset.
-  r.pl->spinmode = tr::Run;
+  test::set_field(*r.pl, "spinmode", tr::Run);
   r.step();
-  r.pl->spinmode = BossStrike;
+  test::set_field(*r.pl, "spinmode", BossStrike);
   r.step(2);
   EXPECT_EQ(gm.IndLevel, 8);
   EXPECT_EQ(r.cam->transform().child_count(), 1);
@@ -253,13 +253,13 @@ TEST(PlayerBossStrike, StrikesOnceAndRereadsTheCameraOffsetEveryStep) {
 TEST(PlayerDead, CollapsesOnceAndFreezesTheHair) {
   TestEngine t;
   RunnerRig r(t);
-  r.pl->spinmode = Whirl;
+  test::set_field(*r.pl, "spinmode", Whirl);
   r.step(5);
   const Vec3 where = r.root->transform().position();
   const Rotation turned = r.root->transform().rotation();
   const Vec3 tip = r.segs.back()->transform().position();
 
-  r.pl->spinmode = Dead;
+  test::set_field(*r.pl, "spinmode", Dead);
   r.step();
   EXPECT_TRUE(r.pl->dead);
   EXPECT_FALSE(r.hair_object().active_self());
@@ -292,12 +292,12 @@ TEST(PlayerModes, ReadyAndUnknownModesDoNothing) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     TestEngine t;
     RunnerRig r(t);
-    r.pl->spinmode = mode;
+    test::set_field(*r.pl, "spinmode", mode);
     r.pl->spinangle = 200;
     r.pl->speedangle = 3;
     const Rotation neck = r.neck().rotation();
     r.step(10);
-    EXPECT_EQ(r.pl->spinmode, mode);
+    EXPECT_EQ(r.pl->mode(), mode);
     EXPECT_EQ(r.root->transform().position(), Vec3(0));
     expect_rotation_near(r.root->transform().rotation(), Rotation::Yaw(180));
     EXPECT_EQ(r.neck().rotation(), neck);
@@ -306,6 +306,48 @@ TEST(PlayerModes, ReadyAndUnknownModesDoNothing) {
     EXPECT_FALSE(r.pl->bonk);
     EXPECT_FALSE(r.pl->dead);
   }
+}
+
+TEST(PlayerReset, PutsEveryPartBackInTheWaitingPoseAtTheStart) {
+  TestEngine t;
+  RunnerRig r(t);
+  // A whirl, a strike and a collapse leave the runner turned, moved, flying and latched.
+  r.pl->enter_from_trigger(Whirl, Vec3(2, 0, 5), 90);
+  r.step(20);
+  r.pl->enter_from_trigger(BossStrike, Vec3(0), 90);
+  r.step(3);
+  r.pl->die();
+  r.step(3);
+  r.pl->hips->transform().set_local_position(Vec3(4, 5, 6));
+  r.pl->stickman->set_local_rotation(Rotation::Yaw(33));
+  ASSERT_TRUE(r.pl->dead && r.pl->bonk);
+  r.pl->set_enabled(false);
+
+  const Vec3 start(0.5f, 0, -3);
+  r.pl->reset_to_start(start);
+  EXPECT_EQ(r.pl->mode(), Ready);
+  EXPECT_TRUE(r.pl->enabled());
+  EXPECT_FALSE(r.pl->dead);
+  EXPECT_FALSE(r.pl->bonk);
+  EXPECT_TRUE(r.hair_object().active_self());
+  EXPECT_TRUE(r.anim->enabled());
+  EXPECT_FALSE(r.anim->get_bool("start"));
+  EXPECT_FALSE(r.anim->get_bool("dead"));
+  for (const auto& rb : r.pl->rbs)
+    EXPECT_TRUE(rb->is_kinematic());
+  for (const auto& c : r.pl->colls)
+    EXPECT_FALSE(c->enabled());
+  EXPECT_EQ(r.pl->spinangle, 180);
+  EXPECT_EQ(r.pl->speedangle, 0);
+  EXPECT_EQ(r.pl->aspeed, 1);
+  EXPECT_EQ(r.root->transform().position(), start);
+  expect_rotation_near(r.root->transform().rotation(), Rotation::Yaw(180));
+  EXPECT_EQ(r.pl->stickman->local_position(), Vec3(0));
+  expect_rotation_near(r.pl->stickman->local_rotation(), Rotation::identity());
+  EXPECT_EQ(r.hips().local_position(), kHipsRunPosition);
+  expect_rotation_near(r.hips().local_rotation(), Rotation::identity());
+  EXPECT_EQ(r.chain->target_length(), 0.1f);
+  expect_laid_out_straight(r, 0.1f);
 }
 
 TEST(PlayerRagdoll, SwitchesByNameAndRestoresTheSceneState) {

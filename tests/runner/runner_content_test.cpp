@@ -38,7 +38,7 @@ class RunnerContent : public ::testing::Test {
 TEST_F(RunnerContent, RunnerCarriesWhatTheGameLooksFor) {
   ASSERT_NE(pl, nullptr);
   EXPECT_EQ(runner->tag(), tags::Player);
-  EXPECT_EQ(pl->spinmode, Ready);
+  EXPECT_EQ(pl->mode(), Ready);
   EXPECT_TRUE(pl->anim && pl->neck && pl->hips && pl->stickman && pl->hair && pl->particle);
   ASSERT_NE(chain, nullptr);
   EXPECT_EQ(chain->game_object().tag(), tags::RootHair);
@@ -98,7 +98,7 @@ TEST_F(RunnerContent, FaceFeetAndHairFollowTheBodyInEveryPose) {
     Scene s(t.engine);  // a runner of its own in each case
     GameObject* r = s.instantiate(*t.engine.templates().find("runner"));
     player* p = r->get_component<player>();
-    p->spinmode = c.mode;
+    test::set_field(*p, "spinmode", c.mode);
     p->spinangle = c.spin;
     if (!std::isnan(c.yaw_set)) r->transform().set_rotation(Rotation::Yaw(c.yaw_set));
     t.step(s);
@@ -141,7 +141,7 @@ TEST_F(RunnerContent, LongHairTrailsBehindTheRunnerAboveTheRoad) {
     GameObject* r = s.instantiate(*t.engine.templates().find("runner"));
     player* p = r->get_component<player>();
     hair& braid = *p->roothair;
-    p->spinmode = tr::Run;
+    test::set_field(*p, "spinmode", tr::Run);
     r->transform().set_rotation(Rotation::Yaw(yaw));
     test::set_field(braid, "lengthcurrent", 1.6f);
     t.step(s, 200);
