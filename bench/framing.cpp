@@ -103,9 +103,8 @@ Shares frame_level(int level, Autoplay::Strategy strategy) {
   });
 
   Autoplay bot(strategy);
-  const Autoplay::Touch touch = touches_into(engine.input());
   for (long long step = 0; step < 20000; ++step) {
-    bot.step(scene, step, touch);
+    bot.step(scene, step, engine.input());
     scene.start_pending();
     engine.input().dispatch();
     engine.run_fixed_step(scene);

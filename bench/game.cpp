@@ -121,11 +121,10 @@ struct Game {
 std::vector<double> play_level(int level) {
   Game g(level);
   Autoplay bot(Autoplay::Strategy::collect);
-  const Autoplay::Touch touch = touches_into(g.engine->input());
   std::vector<double> costs;
   for (long long step = 0; step < 20000; ++step) {
     const double t0 = now_seconds();
-    bot.step(g.scene(), step, touch);
+    bot.step(g.scene(), step, g.engine->input());
     g.step();
     costs.push_back(seconds_since(t0));
     const GameSnapshot s = take_snapshot(g.scene());
@@ -354,7 +353,6 @@ void level_build_scaling() {
 void memory() {
   Game g(0);
   Autoplay bot(Autoplay::Strategy::collect);
-  const Autoplay::Touch touch = touches_into(g.engine->input());
   long first = 0, tenth = 0, last = 0;
   int levels = 0;
   bool was_end = false;
@@ -364,7 +362,7 @@ void memory() {
       tap_at = -1;
       g.gm().createlevel();  // what the next or retry button calls
     } else {
-      bot.step(g.scene(), step, touch);
+      bot.step(g.scene(), step, g.engine->input());
     }
     g.step();
     const GameSnapshot s = take_snapshot(g.scene());

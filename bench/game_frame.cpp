@@ -69,7 +69,6 @@ class Play {
     engine_->set_services(std::make_unique<SdlServices>());
     engine_->store().set_int("IndLevel", 0);
     ok_ = ok_ && engine_->scenes().load_now("game");
-    touch_ = touches_into(engine_->input());
   }
   bool ok() const { return ok_; }
   Scene& scene() { return *engine_->scenes().active(); }
@@ -78,7 +77,7 @@ class Play {
   // One loop iteration; returns false once the level is over.
   bool step() {
     scene().start_pending();
-    bot_.step(scene(), steps_++, touch_);
+    bot_.step(scene(), steps_++, engine_->input());
     engine_->input().dispatch();
     engine_->run_fixed_step(scene());
     const float dt = engine_->time().fixed_delta_time;
@@ -100,7 +99,6 @@ class Play {
  private:
   std::unique_ptr<Engine> engine_;
   Autoplay bot_{Autoplay::Strategy::collect};
-  TouchSink touch_;
   long long steps_ = 0;
   bool ok_ = false;
 };

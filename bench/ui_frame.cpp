@@ -80,8 +80,8 @@ void BM_UiPointerTap(benchmark::State& state) {
   HudScene& s = hud();
   const Vec2 away(20, 20);  // on no button: the tap fires nothing
   for (auto _ : state) {
-    ui_pointer(*s.scene, PointerKind::down, away);
-    ui_pointer(*s.scene, PointerKind::up, away);
+    ui_touch(*s.scene, {TouchEvent::down, away});
+    ui_touch(*s.scene, {TouchEvent::up, away});
   }
 }
 BENCHMARK(BM_UiPointerTap);

@@ -112,9 +112,6 @@ int main(int argc, char** argv) {
         tr::show_notice(*engine.scenes().active(), "Progress is not being saved:\n" + *why));
 
   tr::RunHooks hooks;
-  hooks.connect_pointer = [&](tr::RunHooks::Pointer pointer) {
-    window.on_pointer = [pointer](tr::PointerKind kind, tr::Vec2 p) { pointer(kind, p); };
-  };
   // Minimised or unfocused, the game and its sound pause (and a finger held down is let go).
   window.on_visibility = [&](bool shown) {
     engine.social().notify_visibility(shown);

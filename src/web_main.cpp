@@ -20,10 +20,8 @@
 #include "platform/backend/web/web_services.h"
 #include "platform/backend/web/web_store.h"
 #include "platform/core/log.h"
-#include "platform/input/input_system.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
-#include "play/run_game.h"
 #include "play/trace.h"
 #include "shop/look_catalogue.h"
 
@@ -135,16 +133,6 @@ int main() {
     return 2;
   }
 
-  tr::route_touches_to_ui(engine);
-  tr::InputSystem& input = engine.input();
-  game->backend.on_pointer = [&input](tr::PointerKind kind, tr::Vec2 p) {
-    if (kind == tr::PointerKind::down)
-      input.touch_down(p);
-    else if (kind == tr::PointerKind::move)
-      input.touch_move(p);
-    else
-      input.touch_up();
-  };
   // A hidden page pauses the game and its sound, as a minimised window does; a phone may end a
   // hidden page without warning, so the progress is written as it goes.
   game->backend.on_visibility = [&engine](bool shown) {
@@ -155,16 +143,8 @@ int main() {
 
   game->app = std::make_unique<tr::Application>(engine, game->backend);
   engine.enable_notes(true);
-  game->app->before_fixed_step = [&input](tr::Scene& scene, long long step) {
-    if (!game->bot) return;
-    game->bot->step(scene, step, [&input](tr::ScriptEvent::Kind kind, tr::Vec2 p) {
-      if (kind == tr::ScriptEvent::down)
-        input.touch_down(p);
-      else if (kind == tr::ScriptEvent::move)
-        input.touch_move(p);
-      else if (kind == tr::ScriptEvent::up)
-        input.touch_up();
-    });
+  game->app->before_fixed_step = [&engine](tr::Scene& scene, long long step) {
+    if (game->bot) game->bot->step(scene, step, engine.input());
   };
   game->app->after_fixed_step = [](tr::Scene&, long long) {
     std::vector<std::string> notes = game->engine->take_notes();

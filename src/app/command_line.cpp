@@ -30,7 +30,7 @@ std::string usage_text() {
   --screenshot FILE      write a PNG of the window's frame of step --screenshot-step, then exit
   --screenshot-step N    the step for --screenshot, from 0 as --trace numbers them (default 60)
   --script FILE          apply scripted touches (STEP down X Y | move X Y | up | click NAME)
-  --record FILE          write every live touch in the script format
+  --record FILE          write every touch the game hears in the script format
   --trace FILE           write one JSON line of game state after every fixed step
   --until win|lose|end   stop at the first win screen, lose screen, or either; exit 1 if it
                          has not come within --steps (default 30000 a level)

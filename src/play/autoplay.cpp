@@ -9,6 +9,7 @@
 #include "common/tags.h"
 #include "flow/GameManager.h"
 #include "platform/app/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
@@ -237,7 +238,7 @@ bool Autoplay::screen_point_for(Scene& scene, float ground_x, Vec2& out) const {
   return true;
 }
 
-void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
+void Autoplay::step(Scene& scene, long long step, InputSystem& input) {
   GameObject* runner_object = scene.find_with_tag(tags::Player);
   player* runner = runner_object ? runner_object->get_component<player>() : nullptr;
   if (!runner) return;
@@ -249,10 +250,10 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
       const Camera* cam = main_camera(scene);
       const Vec2 size = cam ? cam->viewport_size() : Vec2(720, 1280);
       finger_ = Vec2(size.x * 0.5f, size.y * kFingerRow);
-      touch(ScriptEvent::down, finger_);
+      input.touch({TouchEvent::down, finger_});
       down_ = true;
     } else {
-      touch(ScriptEvent::up, finger_);
+      input.touch({TouchEvent::up, finger_});
       down_ = false;
     }
     last_mode_ = mode;
@@ -262,7 +263,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
     // Straight lifts its finger once the run has started and leaves the road to the runner;
     // the others hold it through the intro spin and let go when the run is over.
     if (down_ && (strategy_ == Strategy::straight || (mode != Run && mode != IntroSpin))) {
-      touch(ScriptEvent::up, finger_);
+      input.touch({TouchEvent::up, finger_});
       down_ = false;
     }
     last_mode_ = mode;
@@ -276,11 +277,11 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
   const Vec3 pos = runner->transform().position();
   if (last_mode_ != Run || !down_) {
     // A fresh press once running takes the steering anchor where the finger lands.
-    if (down_) touch(ScriptEvent::up, finger_);
+    if (down_) input.touch({TouchEvent::up, finger_});
     Vec2 p;
     if (!screen_point_for(scene, pos.x, p)) return;
     finger_ = p;
-    touch(ScriptEvent::down, finger_);
+    input.touch({TouchEvent::down, finger_});
     down_ = true;
     anchor_runner_x_ = pos.x;
     anchor_ground_x_ = pos.x;
@@ -292,7 +293,7 @@ void Autoplay::step(Scene& scene, long long step, const Touch& touch) {
   if (screen_point_for(scene, anchor_ground_x_ + (target - anchor_runner_x_) / 1.25f, p) &&
       p != finger_) {
     finger_ = p;
-    touch(ScriptEvent::move, finger_);
+    input.touch({TouchEvent::move, finger_});
   }
   last_mode_ = mode;
 }

@@ -1,13 +1,13 @@
 // Autoplay: a bot that plays by touches through the same path as a finger, reading the scene
 // as a player sees it: what stands on the road ahead, as each object describes itself (what it
 // does, where it turns, which way it blows), where its hair lies, and how the sliding things
-// move as it watches them. Called by the play session before every fixed step.
+// move as it watches them. Called by the play session before every fixed step; its touches go
+// into the input system as a finger's do.
 //   straight  one press to start, then no steering
 //   collect   steers for balm and stickmen and keeps its hair away from scissors and trimmers
 //   reckless  steers into the cutters
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,23 +15,22 @@
 #include "common/road_object.h"
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
-#include "play/script.h"
 
 namespace tr {
 
 class Scene;
 class GameObject;
+class InputSystem;
 class player;
 
 class Autoplay {
  public:
-  using Touch = std::function<void(ScriptEvent::Kind, Vec2)>;
   enum class Strategy { straight, collect, reckless };
 
   explicit Autoplay(Strategy strategy) : strategy_(strategy) {}
   static std::unique_ptr<Autoplay> make(const std::string& name);
 
-  void step(Scene& scene, long long step, const Touch& touch);
+  void step(Scene& scene, long long step, InputSystem& input);
 
  private:
   struct Thing {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/tags.h"
 #include "platform/app/engine.h"
 #include "platform/core/file_read.h"
 #include "platform/input/input_system.h"
@@ -18,11 +19,8 @@ constexpr long long kTapDelay = 25;
 constexpr std::size_t kScriptFileCap = std::size_t{64} << 20;
 }  // namespace
 
-PlaySession::PlaySession(Engine& engine, PlayOptions options, TouchSink touch, ButtonFinder buttons)
-    : engine_(engine),
-      options_(std::move(options)),
-      touch_(std::move(touch)),
-      buttons_(std::move(buttons)) {
+PlaySession::PlaySession(Engine& engine, PlayOptions options, ButtonFinder buttons)
+    : engine_(engine), options_(std::move(options)), buttons_(std::move(buttons)) {
   engine_.enable_notes(true);
 }
 
@@ -74,48 +72,51 @@ bool PlaySession::open(std::string& error) {
   return open_file(options_.trace_file, trace_) && open_file(options_.record_file, record_);
 }
 
-void PlaySession::touch(ScriptEvent::Kind kind, Vec2 position, long long step) {
-  touch_(kind, position);
-  (void)step;
+bool PlaySession::tap(Scene& scene, const std::string& name) {
+  const auto centre = buttons_(scene, name);
+  if (!centre) return false;
+  engine_.input().touch({TouchEvent::down, *centre});
+  engine_.input().touch({TouchEvent::up, *centre});
+  return true;
 }
 
 void PlaySession::before_step(Scene& scene, long long step) {
   while (next_event_ < script_.size() && script_[next_event_].step <= step) {
     const ScriptEvent& e = script_[next_event_++];
-    if (e.kind == ScriptEvent::click) {
-      const auto centre = buttons_(scene, e.name);
-      if (!centre) {
-        failure_ =
-            "script: no button named " + quoted_text(e.name) + " at step " + std::to_string(step);
-        finished_ = true;
-        return;
-      }
-      touch(ScriptEvent::down, *centre, step);
-      touch(ScriptEvent::up, *centre, step);
-    } else {
-      touch(e.kind, e.position, step);
+    if (e.click.empty()) {
+      engine_.input().touch(e.touch);
+    } else if (!tap(scene, e.click)) {
+      failure_ =
+          "script: no button named " + quoted_text(e.click) + " at step " + std::to_string(step);
+      finished_ = true;
+      return;
     }
   }
-  if (bot_) {
-    if (tap_at_ >= 0 && step >= tap_at_) {
-      tap_at_ = -1;
-      const char* name = was_win_ ? "NextButton" : "RetryButton";
-      if (const auto centre = buttons_(scene, name)) {
-        touch(ScriptEvent::down, *centre, step);
-        touch(ScriptEvent::up, *centre, step);
-      }
-    } else {
-      bot_->step(scene, step, [&](ScriptEvent::Kind k, Vec2 p) { touch(k, p, step); });
+  if (!bot_) return;
+  if (!scene.find_with_tag(tags::GM)) {
+    // The title: the bot starts the game as a player does, with a tap on START after a moment
+    // (and again now and then, should one not take). A script given with it has the title
+    // first (a visit to the shop, say).
+    if (next_event_ < script_.size() || step % kTapDelay != kTapDelay - 1) return;
+    if (!tap(scene, "start")) {
+      failure_ = "autoplay: no start button in the scene \"" + scene.name() + "\"";
+      finished_ = true;
     }
+    return;
+  }
+  if (tap_at_ >= 0 && step >= tap_at_) {
+    tap_at_ = -1;
+    tap(scene, was_win_ ? "NextButton" : "RetryButton");
+  } else {
+    bot_->step(scene, step, engine_.input());
   }
 }
 
-void PlaySession::record_touch(ScriptEvent::Kind kind, Vec2 position, long long step) {
+void PlaySession::record(const TouchEvent& touch, long long step) {
   if (!record_) return;
   ScriptEvent e;
-  e.kind = kind;
-  e.position = position;
   e.step = step;
+  e.touch = touch;
   wrote(options_.record_file, std::fprintf(record_, "%s\n", format_script_event(e).c_str()) >= 0 &&
                                   std::fflush(record_) == 0);
 }
@@ -168,24 +169,6 @@ void PlaySession::after_step(Scene& scene, long long step) {
         options_.until == U::end)
       finished_ = true;
   }
-}
-
-TouchSink touches_into(InputSystem& input) {
-  return [&input](ScriptEvent::Kind kind, Vec2 p) {
-    switch (kind) {
-      case ScriptEvent::down:
-        input.touch_down(p);
-        break;
-      case ScriptEvent::move:
-        input.touch_move(p);
-        break;
-      case ScriptEvent::up:
-        input.touch_up();
-        break;
-      case ScriptEvent::click:
-        break;
-    }
-  };
 }
 
 }  // namespace tr

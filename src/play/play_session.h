@@ -1,6 +1,8 @@
-// PlaySession: drives and watches a game through the application loop's step hooks. It applies
-// a touch script (or the autoplay bot's touches) before each fixed step, writes a trace line
-// after it, records live touches, plays several levels in a row and decides when to stop.
+// PlaySession: drives and watches a game through the application loop's step hooks. Before each
+// fixed step it feeds the input system a touch script's lines, or lets the autoplay bot play (it
+// taps START on the title, next or retry on the end screens); after the step it writes a trace
+// line. It records the touches the input system applies, plays several levels in a row and
+// decides when to stop.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/input/touch_event.h"
 #include "play/script.h"
 #include "play/trace.h"
 
@@ -19,7 +22,6 @@ namespace tr {
 class Engine;
 class Scene;
 class Autoplay;
-class InputSystem;
 
 struct PlayOptions {
   std::string script_file;
@@ -30,17 +32,12 @@ struct PlayOptions {
   int levels = 1;        // with autoplay: levels to play, tapping next or retry between them
 };
 
-// What a touch does: the same path a finger takes (the touchscreen device and the UI).
-using TouchSink = std::function<void(ScriptEvent::Kind kind, Vec2 position)>;
-// A sink that presses, moves and lifts the input system's touchscreen; a click is left to the
-// session, which sends it as a down and an up.
-TouchSink touches_into(InputSystem& input);
 // Finds the centre of the UI button named `name` in the scene, in game-view pixels.
 using ButtonFinder = std::function<std::optional<Vec2>(Scene&, const std::string& name)>;
 
 class PlaySession {
  public:
-  PlaySession(Engine& engine, PlayOptions options, TouchSink touch, ButtonFinder buttons);
+  PlaySession(Engine& engine, PlayOptions options, ButtonFinder buttons);
   ~PlaySession();
 
   // Reads the script and opens the trace and record files; false with a message on error.
@@ -48,8 +45,8 @@ class PlaySession {
 
   void before_step(Scene& scene, long long step);
   void after_step(Scene& scene, long long step);
-  // A live touch from the window, for --record.
-  void record_touch(ScriptEvent::Kind kind, Vec2 position, long long step);
+  // For --record: a touch the input system applied before the fixed step `step`.
+  void record(const TouchEvent& touch, long long step);
 
   bool finished() const { return finished_; }
   // Flushes and closes the trace and record files (the destructor does it too); a write that
@@ -60,14 +57,14 @@ class PlaySession {
   const std::string& failure() const { return failure_; }
 
  private:
-  void touch(ScriptEvent::Kind kind, Vec2 position, long long step);
+  // A down and an up on the centre of the button named `name`; false if there is none.
+  bool tap(Scene& scene, const std::string& name);
   // Notes the first failed write (to the file at `path`) as the run's failure.
   void wrote(const std::string& path, bool ok);
   void end_level(const GameSnapshot& s, bool won, long long step);
 
   Engine& engine_;
   PlayOptions options_;
-  TouchSink touch_;
   ButtonFinder buttons_;
   std::vector<ScriptEvent> script_;
   size_t next_event_ = 0;

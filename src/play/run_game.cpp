@@ -1,7 +1,6 @@
 #include "play/run_game.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/command_line.h"
@@ -33,27 +32,10 @@ PlayOptions play_options(const CommandLine& o) {
 
 }  // namespace
 
-void route_touches_to_ui(Engine& engine) {
-  // A release carries no position: the UI hears it where the touch last was.
-  auto last_touch = std::make_shared<Vec2>(0);
-  engine.input().touch_events.subscribe([&engine, last_touch](const TouchEvent& e) {
-    Scene* scene = engine.scenes().active();
-    if (e.kind != TouchEvent::up) *last_touch = e.position;
-    if (!scene) return;
-    const PointerKind kind = e.kind == TouchEvent::down   ? PointerKind::down
-                             : e.kind == TouchEvent::move ? PointerKind::move
-                                                          : PointerKind::up;
-    ui_pointer(*scene, kind, *last_touch);
-  });
-}
-
 int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHooks hooks) {
-  route_touches_to_ui(engine);
-
-  const TouchSink touch = touches_into(engine.input());
-  PlaySession session(
-      engine, play_options(options), touch,
-      [](Scene& scene, const std::string& name) { return find_button_center(scene, name); });
+  PlaySession session(engine, play_options(options), [](Scene& scene, const std::string& name) {
+    return find_button_center(scene, name);
+  });
   std::string error;
   if (!session.open(error)) {
     std::fprintf(stderr, "tressrun: %s\n", error.c_str());
@@ -79,16 +61,12 @@ int run_game(Engine& engine, Backend& backend, const CommandLine& options, RunHo
     if (hooks.after_step) hooks.after_step(steps_run);
   };
   app.should_stop = [&] { return stop || (hooks.stop_after_frame && hooks.stop_after_frame()); };
-  if (hooks.connect_pointer) {
-    hooks.connect_pointer([&](PointerKind kind, Vec2 p) {
-      const auto k = kind == PointerKind::down   ? ScriptEvent::down
-                     : kind == PointerKind::move ? ScriptEvent::move
-                                                 : ScriptEvent::up;
-      session.record_touch(k, p, app.scene_step());
-      touch(k, p);
-    });
-  }
+  // The recorder observes the input system: each touch as the game hears it, at the step it
+  // reaches, whether a finger, the script or the bot made it.
+  const auto recorder = engine.input().touch_events.subscribe(
+      [&](const TouchEvent& touch) { session.record(touch, app.scene_step()); });
   app.run();
+  engine.input().touch_events.unsubscribe(recorder);
   session.close();
   if (!session.failure().empty()) {
     std::fprintf(stderr, "tressrun: %s\n", session.failure().c_str());

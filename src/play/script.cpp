@@ -59,17 +59,16 @@ ScriptParseResult parse_script(const std::string& text) {
     if (words.size() < 2) return fail("expected down, move, up or click after the step");
     const std::string& kind = words[1];
     if (kind == "down" || kind == "move") {
-      e.kind = kind == "down" ? ScriptEvent::down : ScriptEvent::move;
-      if (words.size() != 4 || !parse_finite(words[2], e.position.x) ||
-          !parse_finite(words[3], e.position.y))
+      e.touch.kind = kind == "down" ? TouchEvent::down : TouchEvent::move;
+      if (words.size() != 4 || !parse_finite(words[2], e.touch.position.x) ||
+          !parse_finite(words[3], e.touch.position.y))
         return fail("expected '" + kind + " X Y' with two numbers");
     } else if (kind == "up") {
-      e.kind = ScriptEvent::up;
+      e.touch.kind = TouchEvent::up;
       if (words.size() != 2) return fail("'up' takes nothing after it");
     } else if (kind == "click") {
-      e.kind = ScriptEvent::click;
       if (words.size() != 3) return fail("expected 'click NAME'");
-      e.name = words[2];
+      e.click = words[2];
     } else {
       return fail("unknown event " + quoted_text(kind));
     }
@@ -79,17 +78,17 @@ ScriptParseResult parse_script(const std::string& text) {
 }
 
 std::string format_script_event(const ScriptEvent& e) {
+  if (!e.click.empty()) return std::to_string(e.step) + " click " + e.click;
   char buf[96];
-  switch (e.kind) {
-    case ScriptEvent::down:
-    case ScriptEvent::move:
+  switch (e.touch.kind) {
+    case TouchEvent::down:
+    case TouchEvent::move:
       std::snprintf(buf, sizeof buf, "%lld %s %.9g %.9g", e.step,
-                    e.kind == ScriptEvent::down ? "down" : "move", e.position.x, e.position.y);
+                    e.touch.kind == TouchEvent::down ? "down" : "move", e.touch.position.x,
+                    e.touch.position.y);
       return buf;
-    case ScriptEvent::up:
+    case TouchEvent::up:
       return std::to_string(e.step) + " up";
-    case ScriptEvent::click:
-      return std::to_string(e.step) + " click " + e.name;
   }
   return {};
 }

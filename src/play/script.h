@@ -11,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/input/touch_event.h"
 
 namespace tr {
 
+// One line: a touch, or (with `click` set) a tap on the button of that name.
 struct ScriptEvent {
-  enum Kind { down, move, up, click };
   long long step = 0;
-  Kind kind = down;
-  Vec2 position{0};
-  std::string name;  // for click
+  TouchEvent touch;
+  std::string click;
 };
 
 struct ScriptParseResult {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole plays of the first level, headless, by touches: a careful player wins with coins, and
 # the game saves them as the win screen shows (closing it there loses nothing); a reckless one
-# runs out of hair, and retrying takes the level's coins back before saving.
+# runs out of hair, and retrying takes the level's coins back before saving; started on the
+# title, the bot taps START and plays.
 set -u
 exe=$1
 work=$(mktemp -d)
@@ -33,4 +34,11 @@ money=$(echo "$first" | sed -n 's/.*"money":\([0-9]*\).*/\1/p')
 # Retry: the level's coins come off the total before it is saved, and the level stays.
 [ "$(saved Money "$work/lose")" = "$((money - coins))" ] || fail "saved Money $(saved Money "$work/lose"), expected $((money - coins))"
 [ "$(saved IndLevel "$work/lose")" = "0" ] || fail "a loss must not advance the level"
+# No scene or level given: the title comes first, and the bot starts the game from it as a
+# player does, then wins and returns.
+timeout 120 "$exe" --headless --autoplay collect --data-dir "$work/title" \
+  --trace "$work/title.jsonl" >"$work/title.out" || fail "the run from the title exited $?"
+grep -q '"result":"win"' "$work/title.out" || fail "from the title, collect did not win: $(cat "$work/title.out")"
+scenes=$(sed -n 's/.*"scene":"\([^"]*\)".*/\1/p' "$work/title.jsonl" | uniq | tr '\n' ' ')
+[ "$scenes" = "title game " ] || fail "the run went through the scenes: $scenes"
 echo ok

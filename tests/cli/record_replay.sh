@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A live play in the window (mouse driven by xdotool under Xvfb) is recorded, then replayed
-# headless from the recording: both runs write the same trace, step for step.
+# headless from the recording: both runs write the same trace, step for step. The recorder hears
+# the bot's touches as it hears a finger's: a recorded bot run replays the same way.
 set -u
 exe=$1
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool"; exit 1; }
@@ -30,4 +31,11 @@ grep -q " down " "$work/rec.txt" || fail "the recording has no press: $(cat "$wo
 "$exe" --headless --scene game --data-dir "$work/replay" --script "$work/rec.txt" \
   --trace "$work/replay.jsonl" --steps 330 || fail "the replay failed"
 cmp "$work/live.jsonl" "$work/replay.jsonl" || fail "the replay's trace differs from the live run's"
+
+"$exe" --headless --level 3 --autoplay collect --until end --data-dir "$work/bot" \
+  --record "$work/bot.txt" --trace "$work/bot.jsonl" >/dev/null || fail "the bot's run failed"
+grep -q " move " "$work/bot.txt" || fail "the bot's steering was not recorded: $(head "$work/bot.txt")"
+"$exe" --headless --level 3 --script "$work/bot.txt" --until end --data-dir "$work/bot_replay" \
+  --trace "$work/bot_replay.jsonl" >/dev/null || fail "the replay of the bot failed"
+cmp "$work/bot.jsonl" "$work/bot_replay.jsonl" || fail "the bot's replay differs from its run"
 echo ok

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/road_object.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/raycast.h"
 #include "play/autoplay.h"
@@ -37,11 +38,10 @@ Vec2 first_press(bool body_in_the_way, Vec2 screen = Vec2(720, 1280)) {
     flying.add_component<BoxCollider>().size = Vec3(1);
   }
   Autoplay bot(Autoplay::Strategy::collect);
-  Vec2 pressed(-1);
-  bot.step(f.scene, 0, [&](ScriptEvent::Kind k, Vec2 p) {
-    if (k == ScriptEvent::down) pressed = p;
-  });
-  return pressed;
+  InputSystem& input = f.t.engine.input();
+  bot.step(f.scene, 0, input);
+  input.dispatch();
+  return input.touchscreen().pressed() ? input.touchscreen().position() : Vec2(-1);
 }
 
 TEST(AutoplayTest, TheFingerAimsAtTheRoadPastFlyingBodies) {
@@ -79,9 +79,14 @@ float first_move(Autoplay::Strategy strategy) {
   blade.add_component<Blade>();
   Autoplay bot(strategy);
   Vec2 pressed(-1), moved(-1);
-  for (long long step = 0; step < 2; ++step)
-    bot.step(f.scene, step,
-             [&](ScriptEvent::Kind k, Vec2 p) { (k == ScriptEvent::down ? pressed : moved) = p; });
+  InputSystem& input = f.t.engine.input();
+  input.touch_events.subscribe([&](const TouchEvent& e) {
+    if (e.kind != TouchEvent::up) (e.kind == TouchEvent::down ? pressed : moved) = e.position;
+  });
+  for (long long step = 0; step < 2; ++step) {
+    bot.step(f.scene, step, input);
+    input.dispatch();
+  }
   EXPECT_GT(pressed.x, 0) << "the bot pressed";
   EXPECT_GT(moved.x, 0) << "and moved its finger";
   return moved.x - pressed.x;

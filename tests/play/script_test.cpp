@@ -15,11 +15,12 @@ TEST(Script, ParsesEveryEventKindAndSkipsCommentsAndBlanks) {
       "300 click NextButton\n");
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_EQ(r.events.size(), 4u);
-  EXPECT_EQ(r.events[0].kind, ScriptEvent::down);
+  EXPECT_EQ(r.events[0].touch.kind, TouchEvent::down);
   EXPECT_EQ(r.events[0].step, 0);
-  EXPECT_FLOAT_EQ(r.events[1].position.x, 380.5f);
-  EXPECT_EQ(r.events[2].kind, ScriptEvent::up);
-  EXPECT_EQ(r.events[3].name, "NextButton");
+  EXPECT_EQ(r.events[1].touch.kind, TouchEvent::move);
+  EXPECT_FLOAT_EQ(r.events[1].touch.position.x, 380.5f);
+  EXPECT_EQ(r.events[2].touch.kind, TouchEvent::up);
+  EXPECT_EQ(r.events[3].click, "NextButton");
   // Formatting and parsing again gives the same events (what --record relies on).
   std::string text;
   for (const auto& e : r.events)
@@ -29,9 +30,8 @@ TEST(Script, ParsesEveryEventKindAndSkipsCommentsAndBlanks) {
   ASSERT_EQ(again.events.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(again.events[i].step, r.events[i].step);
-    EXPECT_EQ(again.events[i].kind, r.events[i].kind);
-    EXPECT_EQ(again.events[i].position, r.events[i].position);
-    EXPECT_EQ(again.events[i].name, r.events[i].name);
+    EXPECT_EQ(again.events[i].touch, r.events[i].touch);
+    EXPECT_EQ(again.events[i].click, r.events[i].click);
   }
 }
 

@@ -59,8 +59,8 @@ class ShopTest : public ::testing::Test {
   void tap(Scene& scene, const std::string& name) {
     const auto centre = find_button_center(scene, name);
     ASSERT_TRUE(centre) << "no button " << name << " to tap";
-    ui_pointer(scene, PointerKind::down, *centre);
-    ui_pointer(scene, PointerKind::up, *centre);
+    ui_touch(scene, {TouchEvent::down, *centre});
+    ui_touch(scene, {TouchEvent::up, *centre});
     t_->step(scene, 1);
   }
   ColorRGBA material(const char* name) { return t_->engine.materials().find(name)->color(); }

@@ -6,11 +6,21 @@
 #include "platform/app/engine.h"
 #include "platform/app/scene_manager.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/ui_input.h"
 
 namespace tr {
 
 Application::Application(Engine& engine, Backend& backend)
-    : engine_(engine), backend_(backend), clock_(engine.config().fixed_step, 5) {}
+    : engine_(engine), backend_(backend), clock_(engine.config().fixed_step, 5) {
+  // Buttons hear a touch by the path the game does, and before the game's actions do.
+  ui_touches_ = engine_.input().touch_events.subscribe([this](const TouchEvent& touch) {
+    if (Scene* scene = engine_.scenes().active()) ui_touch(*scene, touch);
+  });
+}
+
+Application::~Application() {
+  engine_.input().touch_events.unsubscribe(ui_touches_);
+}
 
 void Application::frame(float real_seconds) {
   Scene* scene = engine_.scenes().active();

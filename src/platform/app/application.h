@@ -1,11 +1,14 @@
 // Application: the main loop. Each frame: poll events, run the fixed steps that the frame clock
 // says are due (each framed by the step hooks), the frame update, removals, pending scene loads,
 // then render and wait for the target frame rate. Headless, every frame is one fixed step.
+// While it lives, the active scene's UI hears every touch the input system applies.
 #pragma once
 
 #include <functional>
 
 #include "platform/app/frame_clock.h"
+#include "platform/input/notifier.h"
+#include "platform/input/touch_event.h"
 
 namespace tr {
 
@@ -16,6 +19,9 @@ class Scene;
 class Application {
  public:
   Application(Engine& engine, Backend& backend);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   // Called around every fixed step with the step's index since the active scene was loaded.
   std::function<void(Scene&, long long step)> before_fixed_step;
@@ -42,6 +48,7 @@ class Application {
   Engine& engine_;
   Backend& backend_;
   FrameClock clock_;
+  Notifier<const TouchEvent&>::Token ui_touches_;
   long long scene_step_ = 0;
   bool lockstep_ = false;
   Scene* stepped_scene_ = nullptr;

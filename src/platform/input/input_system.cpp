@@ -55,9 +55,10 @@ void InputSystem::dispatch() {
   feed({});
   std::vector<TouchEvent> events;
   events.swap(queue_);
-  for (const TouchEvent& e : events) {
+  for (TouchEvent e : events) {
     const auto changed = touchscreen_.apply(e);
     if (changed.empty()) continue;
+    if (e.kind == TouchEvent::up) e.position = touchscreen_.position();
     touch_events.raise([] { return true; }, e);
     feed(changed);
   }

@@ -1,7 +1,7 @@
 // InputSystem: owns the input devices (the touchscreen) and knows the enabled input actions.
-// The back-end (SDL finger events or the left mouse button), scripts and bots all feed it
-// through the same touch_down / touch_move / touch_up calls, which only queue; dispatch(),
-// called by the application loop before each fixed step, applies the queued events in order
+// The back-ends (a finger, or the left mouse button), scripts and the bot all feed it through
+// touch(), which only queues; dispatch(), called by the application loop before each fixed
+// step, applies the queued events in order, tells touch_events' listeners (the UI, a recorder)
 // and raises the actions' notifications. One per Engine.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/input/notifier.h"
+#include "platform/input/touch_event.h"
 #include "platform/input/touchscreen.h"
 
 namespace tr {
@@ -25,10 +26,17 @@ class InputSystem {
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
-  // Positions are game-view pixels, origin bottom-left.
-  void touch_down(Vec2 position) { queue_.push_back({TouchEvent::down, position}); }
-  void touch_move(Vec2 position) { queue_.push_back({TouchEvent::move, position}); }
-  void touch_up() { queue_.push_back({TouchEvent::up, Vec2(0)}); }
+  // The one way in for a touch. Positions are game-view pixels, origin bottom-left.
+  void touch(const TouchEvent& event) { queue_.push_back(event); }
+  void touch_down(Vec2 position) { touch({TouchEvent::down, position}); }
+  void touch_move(Vec2 position) { touch({TouchEvent::move, position}); }
+  void touch_up() { touch({TouchEvent::up, Vec2(0)}); }
+  // A touch held while the window or page goes away: moved off the view, then lifted, so that
+  // it clicks no button under the finger. Nothing happens if no touch is down.
+  void let_go() {
+    touch_move(Vec2(-1));
+    touch_up();
+  }
   size_t queued() const { return queue_.size(); }
 
   // Applies the events queued so far, one at a time, raising notifications as each changes
@@ -37,7 +45,8 @@ class InputSystem {
   void dispatch();
 
   const Touchscreen& touchscreen() const { return touchscreen_; }
-  // Raw touch events as dispatch applies them (those that changed the touch), for the UI.
+  // Each touch event as dispatch applies it (those that changed the touch), before the actions
+  // hear of it; an up carries the position it was lifted at. The UI and a recorder listen here.
   Notifier<const TouchEvent&> touch_events;
 
   // A control by path, without regard to case; nullptr if no device has it.

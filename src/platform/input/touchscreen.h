@@ -10,14 +10,9 @@
 
 #include "platform/core/math.h"
 #include "platform/input/input_value.h"
+#include "platform/input/touch_event.h"
 
 namespace tr {
-
-struct TouchEvent {
-  enum Kind { down, move, up };
-  Kind kind = down;
-  Vec2 position{0};  // unused for up
-};
 
 // One control of a device, addressed by its path ("<Touchscreen>/primaryTouch/press").
 struct InputControl {
@@ -44,7 +39,7 @@ class Touchscreen {
 
   // Applies one event and returns the controls whose value it changed (none for a move while
   // nothing touches, or a lift with no touch down). A down while already down is a move: one
-  // primary touch at a time.
+  // primary touch at a time. A lift leaves the position where it was.
   std::vector<const InputControl*> apply(const TouchEvent& event);
 
  private:

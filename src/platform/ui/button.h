@@ -1,6 +1,6 @@
 // Button: when its UIRect is tapped (pressed and released inside it), calls the named operation
-// on the target object's components, as a scene binding does. The pointer reaches it through
-// ui_pointer (ui_input.h); while held down it draws darker and a little smaller.
+// on the target object's components, as a scene binding does. A touch reaches it through
+// ui_touch (ui_input.h); while held down it draws darker and a little smaller.
 #pragma once
 
 #include <string>

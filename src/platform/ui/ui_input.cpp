@@ -53,23 +53,24 @@ Button* button_at(Scene& scene, Vec2 pixel) {
   return top;
 }
 
-bool ui_pointer(Scene& scene, PointerKind kind, Vec2 pixel) {
+bool ui_touch(Scene& scene, const TouchEvent& touch) {
   UiSystem& ui = scene.system<UiSystem>();
-  switch (kind) {
-    case PointerKind::down: {
+  const Vec2 pixel = touch.position;
+  switch (touch.kind) {
+    case TouchEvent::down: {
       Button* b = button_at(scene, pixel);
       ui.held = b;
       ui.held_inside = b != nullptr;
       return b != nullptr;
     }
-    case PointerKind::move: {
+    case TouchEvent::move: {
       Button* b = ui.held.get();
       if (!b) return false;
       const auto rect = live_rect(scene, *b);
       ui.held_inside = rect && rect->contains(pixel);
       return true;
     }
-    case PointerKind::up: {
+    case TouchEvent::up: {
       Button* b = ui.held.get();
       const bool had = b != nullptr;
       ui.held.reset();

@@ -1,25 +1,24 @@
-// Pointer input for the screen UI. The application loop passes the primary pointer (finger or
-// left mouse button) here in game-view pixels, origin bottom-left, as the layout uses; tools
-// that click buttons by script ask find_button_center where to press.
+// Touch input for the screen UI. The application loop passes each touch the input system
+// applies here, in game-view pixels with the origin bottom-left as the layout uses; tools that
+// click buttons by script ask find_button_center where to press.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/input/touch_event.h"
 
 namespace tr {
 
 class Button;
 class Scene;
 
-enum class PointerKind { down, move, up };
-
-// Lays the UI out and handles one pointer event. A down picks the topmost live, interactable
+// Lays the UI out and handles one touch event. A down picks the topmost live, interactable
 // button under the point (the one drawn last); the up fires its click() once if it lands
 // inside the same button. Returns true while the event belongs to a button (a down on one,
 // and the moves and the up that follow it).
-bool ui_pointer(Scene& scene, PointerKind kind, Vec2 pixel);
+bool ui_touch(Scene& scene, const TouchEvent& touch);
 
 // The topmost live button under `pixel` after a fresh layout, or null.
 Button* button_at(Scene& scene, Vec2 pixel);

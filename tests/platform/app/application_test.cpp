@@ -1,11 +1,16 @@
-// The application loop in a window: a slow frame runs at most a few fixed steps, and the frame's
-// update and animation then advance by the time those steps kept, not by the whole frame.
+// The application loop: the active scene's buttons hear the touches the input system applies,
+// and in a window a slow frame runs at most a few fixed steps, the frame's update and animation
+// then advancing by the time those steps kept, not by the whole frame.
 #include "platform/app/application.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/app/backend.h"
 #include "platform/app/scene_manager.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/input/input_system.h"
 #include "support/test_engine.h"
 
 namespace tr {
@@ -38,6 +43,60 @@ class ClockWatcher : public Component {
     g_clocks->frame_seconds += engine().time().frame_delta_time;
   }
 };
+
+class ClickCounter : public Component {
+ public:
+  int clicks = 0;
+  void hit() { ++clicks; }
+};
+
+// A touch fed to the input system (as a back-end, a script or the bot feeds it) reaches the
+// buttons with no wiring of its own: a lift counts where the finger last was.
+TEST(ApplicationTouches, TheActiveScenesButtonsHearEveryTouchTheInputSystemApplies) {
+  struct Case {
+    const char* name;
+    std::vector<TouchEvent> touches;
+    int clicks;
+  };
+  const Vec2 on(100, 100), off(300, 300);
+  const Case cases[] = {
+      {"a tap on the button", {{TouchEvent::down, on}, {TouchEvent::up, on}}, 1},
+      {"dragged off, lifted there",
+       {{TouchEvent::down, on}, {TouchEvent::move, off}, {TouchEvent::up, Vec2(0)}},
+       0},
+      {"dragged off and back",
+       {{TouchEvent::down, on},
+        {TouchEvent::move, off},
+        {TouchEvent::move, on},
+        {TouchEvent::up, Vec2(0)}},
+       1},
+      {"pressed beside it", {{TouchEvent::down, off}, {TouchEvent::up, Vec2(0)}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestEngine t;
+    t.engine.registry().add<ClickCounter>("ClickCounter").method("Hit", &ClickCounter::hit);
+    ASSERT_TRUE(t.engine.templates()
+                    .add_text("menu", R"({"objects": [
+                      {"name": "target", "components": [{"type": "ClickCounter"}]},
+                      {"name": "hud", "components": [{"type": "Canvas"}], "children": [
+                        {"name": "button", "components": [
+                          {"type": "UIRect", "anchor_min": [0, 0, 0], "anchor_max": [0, 0, 0],
+                           "anchored_position": [100, 100, 0], "size_delta": [80, 80, 0]},
+                          {"type": "Button", "target": "target", "method": "Hit"}]}]}]})",
+                              true)
+                    .empty());
+    ASSERT_TRUE(t.engine.scenes().load_now("menu"));
+    auto* counter = t.engine.scenes().active()->find("target")->get_component<ClickCounter>();
+    HeadlessBackend backend;
+    Application app(t.engine, backend);
+    for (const TouchEvent& touch : c.touches) {
+      t.engine.input().touch(touch);
+      app.frame(0.02f);
+    }
+    EXPECT_EQ(counter->clicks, c.clicks);
+  }
+}
 
 TEST(ApplicationFrameTime, ASlowFrameAdvancesTheFrameByTheTimeTheStepsKept) {
   test::TestEngine t;

@@ -390,14 +390,27 @@ TEST_F(TouchActions, MouseAndFingerSequencesBothDriveThePrimaryTouch) {
   }
 }
 
+// The UI and a recorder hear each touch that changed the touchscreen, before the actions do;
+// a lift is told where the finger last was.
 TEST_F(TouchActions, TouchEventsReachRawListenersInOrder) {
-  std::vector<TouchEvent::Kind> kinds;
-  input.touch_events.subscribe([&](const TouchEvent& e) { kinds.push_back(e.kind); });
+  std::vector<TouchEvent> heard;
+  record(press);
+  input.touch_events.subscribe([&](const TouchEvent& e) {
+    heard.push_back(e);
+    log.push_back("touch");
+  });
+  asset->enable();
   input.touch_move({1, 1});  // nothing down: not an event of the touch
   input.touch_down({1, 1});
-  input.touch_up();
+  input.touch_move({1, 1});  // no change
+  input.touch_move({5, 7});
+  input.touch({TouchEvent::up, {90, 90}});
   input.dispatch();
-  EXPECT_THAT(kinds, ElementsAre(TouchEvent::down, TouchEvent::up));
+  EXPECT_THAT(
+      heard, ElementsAre(TouchEvent{TouchEvent::down, {1, 1}}, TouchEvent{TouchEvent::move, {5, 7}},
+                         TouchEvent{TouchEvent::up, {5, 7}}));
+  EXPECT_THAT(take(), ElementsAre("touch", "Touchpress:started", "Touchpress:performed", "touch",
+                                  "touch", "Touchpress:performed", "Touchpress:canceled"));
 }
 
 TEST_F(TouchActions, InitialStateCheckSeesATouchAlreadyDown) {

@@ -150,7 +150,7 @@ TEST_F(UiRendererTest, AHeldButtonDrawsDarkerAndSmaller) {
   render();
   const Pixel up = at(360, 400);
   EXPECT_EQ(count_near(211, 351, 509, 449, up, 10), 298 * 98);
-  ui_pointer(scene, PointerKind::down, Vec2(360, 400));
+  ui_touch(scene, {TouchEvent::down, Vec2(360, 400)});
   render();
   const Pixel down = at(360, 400);
   EXPECT_LT(down.g, up.g - 20);

@@ -47,8 +47,8 @@ class ButtonTest : public ::testing::Test {
     return b;
   }
   void tap(Vec2 down, Vec2 up) {
-    ui_pointer(scene, PointerKind::down, down);
-    ui_pointer(scene, PointerKind::up, up);
+    ui_touch(scene, {TouchEvent::down, down});
+    ui_touch(scene, {TouchEvent::up, up});
   }
 
   test::TestEngine t;
@@ -59,29 +59,29 @@ class ButtonTest : public ::testing::Test {
 
 TEST_F(ButtonTest, PressAndReleaseInsideFiresOnceAndOutsideDoesNot) {
   Button& b = add_button("next", {360, 400}, {200, 100});
-  EXPECT_TRUE(ui_pointer(scene, PointerKind::down, {300, 380}));
+  EXPECT_TRUE(ui_touch(scene, {TouchEvent::down, {300, 380}}));
   EXPECT_TRUE(b.pressed());
   EXPECT_EQ(counter->hits, 0);  // nothing until the release
-  EXPECT_TRUE(ui_pointer(scene, PointerKind::move, {420, 430}));
-  EXPECT_TRUE(ui_pointer(scene, PointerKind::up, {420, 430}));
+  EXPECT_TRUE(ui_touch(scene, {TouchEvent::move, {420, 430}}));
+  EXPECT_TRUE(ui_touch(scene, {TouchEvent::up, {420, 430}}));
   EXPECT_EQ(counter->hits, 1);
   EXPECT_FALSE(b.pressed());
   // A second up with no press in between does nothing.
-  EXPECT_FALSE(ui_pointer(scene, PointerKind::up, {420, 430}));
+  EXPECT_FALSE(ui_touch(scene, {TouchEvent::up, {420, 430}}));
   EXPECT_EQ(counter->hits, 1);
 
   // Pressed inside, dragged out (the button lets go of its pressed look), released outside.
-  ui_pointer(scene, PointerKind::down, {360, 400});
-  ui_pointer(scene, PointerKind::move, {360, 600});
+  ui_touch(scene, {TouchEvent::down, {360, 400}});
+  ui_touch(scene, {TouchEvent::move, {360, 600}});
   EXPECT_FALSE(b.pressed());
-  ui_pointer(scene, PointerKind::move, {360, 410});
+  ui_touch(scene, {TouchEvent::move, {360, 410}});
   EXPECT_TRUE(b.pressed());
-  ui_pointer(scene, PointerKind::up, {360, 600});
+  ui_touch(scene, {TouchEvent::up, {360, 600}});
   EXPECT_EQ(counter->hits, 1);
 
   // Pressed outside and released inside: not a click either.
-  EXPECT_FALSE(ui_pointer(scene, PointerKind::down, {100, 100}));
-  ui_pointer(scene, PointerKind::up, {360, 400});
+  EXPECT_FALSE(ui_touch(scene, {TouchEvent::down, {100, 100}}));
+  ui_touch(scene, {TouchEvent::up, {360, 400}});
   EXPECT_EQ(counter->hits, 1);
 
   // The edge of the rectangle counts as inside.
@@ -100,23 +100,23 @@ TEST_F(ButtonTest, InactiveDisabledAndNonInteractableButtonsAreIgnored) {
   add_button("under_hidden_group", {100, 300}, {100, 100}, "Hit", &group.transform());
   group.set_active(false);
   for (Vec2 p : {Vec2(100, 100), Vec2(300, 100), Vec2(500, 100), Vec2(100, 300)}) {
-    EXPECT_FALSE(ui_pointer(scene, PointerKind::down, p));
-    ui_pointer(scene, PointerKind::up, p);
+    EXPECT_FALSE(ui_touch(scene, {TouchEvent::down, p}));
+    ui_touch(scene, {TouchEvent::up, p});
   }
   EXPECT_EQ(counter->hits, 0);
 
   // A button hidden between the press and the release does not fire.
   Button& b = add_button("b", {600, 600}, {100, 100});
-  ui_pointer(scene, PointerKind::down, {600, 600});
+  ui_touch(scene, {TouchEvent::down, {600, 600}});
   b.game_object().set_active(false);
-  ui_pointer(scene, PointerKind::up, {600, 600});
+  ui_touch(scene, {TouchEvent::up, {600, 600}});
   EXPECT_EQ(counter->hits, 0);
   // Nor one removed in between.
   Button& gone = add_button("gone", {600, 900}, {100, 100});
-  ui_pointer(scene, PointerKind::down, {600, 900});
+  ui_touch(scene, {TouchEvent::down, {600, 900}});
   scene.destroy(gone.game_object());
   scene.end_frame();
-  EXPECT_FALSE(ui_pointer(scene, PointerKind::up, {600, 900}));
+  EXPECT_FALSE(ui_touch(scene, {TouchEvent::up, {600, 900}}));
   EXPECT_EQ(counter->hits, 0);
 }
 

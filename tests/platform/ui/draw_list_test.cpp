@@ -167,7 +167,7 @@ TEST_F(DrawListTest, AHeldButtonShrinksAboutItsCentreAndDarkens) {
   const Bounds up = bounds(list.screen());
   const std::uint32_t up_color = list.screen()[0].color;
 
-  ui_pointer(scene, PointerKind::down, {360, 400});
+  ui_touch(scene, {TouchEvent::down, {360, 400}});
   build();
   const Bounds down = bounds(list.screen());
   const float k = UiDrawList::kPressedScale;
@@ -177,7 +177,7 @@ TEST_F(DrawListTest, AHeldButtonShrinksAboutItsCentreAndDarkens) {
             pack_color(shade({0.5f, 1, 0.5f, 1}, UiDrawList::kPressedShade)));
   EXPECT_NE(list.screen()[0].color, up_color);
 
-  ui_pointer(scene, PointerKind::move, {700, 1200});  // dragged off: back to normal
+  ui_touch(scene, {TouchEvent::move, {700, 1200}});  // dragged off: back to normal
   build();
   EXPECT_EQ(bounds(list.screen()).min.x, up.min.x);
   EXPECT_EQ(list.screen()[0].color, up_color);

@@ -5,6 +5,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/render/png_file.h"
 
 namespace tr {
@@ -80,30 +81,27 @@ void SdlBackend::update_view(Engine& engine) {
   if (!view_.empty()) engine.services().set_screen_size(view_.width, view_.height);
 }
 
-void SdlBackend::set_shown(bool shown) {
+void SdlBackend::set_shown(InputSystem& input, bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
-  // A press held while the window goes away would never see its release. It is let go off the
-  // view, so that a button under the finger is not clicked by a touch the player never ended.
-  if (!shown && pointer_down_) {
-    pointer_down_ = false;
-    if (on_pointer) {
-      on_pointer(PointerKind::move, Vec2(-1, -1));
-      on_pointer(PointerKind::up, Vec2(-1, -1));
-    }
+  // A press held while the window goes away would never see its release, and a button under
+  // the finger must not be clicked by a touch the player never ended.
+  if (!shown && touch_down_) {
+    touch_down_ = false;
+    input.let_go();
   }
   if (on_visibility) on_visibility(shown);
 }
 
-void SdlBackend::pointer(PointerKind kind, float window_x, float window_y) {
-  if (on_pointer)
-    on_pointer(kind,
-               window_to_view(Vec2(window_x, window_y), drawable_width_, drawable_height_, view_));
+void SdlBackend::touch(InputSystem& input, TouchEvent::Kind kind, float window_x, float window_y) {
+  input.touch(
+      {kind, window_to_view(Vec2(window_x, window_y), drawable_width_, drawable_height_, view_)});
 }
 
 bool SdlBackend::poll(Engine& engine) {
   if (!window_) return false;
   update_view(engine);
+  InputSystem& input = engine.input();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -132,30 +130,30 @@ bool SdlBackend::poll(Engine& engine) {
           default:
             break;
         }
-        set_shown(!minimised_ && focused_);
+        set_shown(input, !minimised_ && focused_);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
           renderer_->set_debug_overlay(!renderer_->debug_overlay());
         break;
       case SDL_FINGERDOWN:
-        if (!pointer_down_) {
+        if (!touch_down_) {
           const Vec2 p = window_to_view(Vec2(e.tfinger.x, e.tfinger.y), drawable_width_,
                                         drawable_height_, view_);
           if (!view_contains(view_, p)) break;
-          pointer_down_ = true;
+          touch_down_ = true;
           finger_ = e.tfinger.fingerId;
-          if (on_pointer) on_pointer(PointerKind::down, p);
+          input.touch({TouchEvent::down, p});
         }
         break;
       case SDL_FINGERMOTION:
-        if (pointer_down_ && e.tfinger.fingerId == finger_)
-          pointer(PointerKind::move, e.tfinger.x, e.tfinger.y);
+        if (touch_down_ && e.tfinger.fingerId == finger_)
+          touch(input, TouchEvent::move, e.tfinger.x, e.tfinger.y);
         break;
       case SDL_FINGERUP:
-        if (pointer_down_ && e.tfinger.fingerId == finger_) {
-          pointer_down_ = false;
-          pointer(PointerKind::up, e.tfinger.x, e.tfinger.y);
+        if (touch_down_ && e.tfinger.fingerId == finger_) {
+          touch_down_ = false;
+          touch(input, TouchEvent::up, e.tfinger.x, e.tfinger.y);
         }
         break;
       default:

@@ -1,8 +1,9 @@
 // The desktop back-end: an SDL2 window (portrait 720 x 1280 by default, resizable, the game view
 // filling any portrait shape from 3:4 to 9:21 with bars beyond those, high-DPI aware) with an
-// OpenGL 3.3 core context and the renderer, window visibility, the primary pointer (mouse or
-// finger), F1 for the debug overlay and screenshots. main() makes one, opens it, and hands it to
-// the Application.
+// OpenGL 3.3 core context and the renderer, window visibility, the primary touch (a finger, or
+// the left mouse button) handed straight to the engine's input system as poll reads it, F1 for
+// the debug overlay and screenshots. main() makes one, opens it, and hands it to the
+// Application.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,15 @@
 
 #include "platform/app/backend.h"
 #include "platform/core/math.h"
+#include "platform/input/touch_event.h"
 #include "platform/render/renderer.h"
 #include "platform/render/viewport.h"
-#include "platform/ui/ui_input.h"
 
 struct SDL_Window;
 
 namespace tr {
+
+class InputSystem;
 
 struct SdlBackendOptions {
   int width = 720;  // window size in screen points
@@ -37,6 +40,9 @@ class SdlBackend final : public Backend {
   // Opens the window, its GL context and the renderer; false with a message if it cannot.
   bool open(std::string& error);
 
+  // Window events, and touches for the engine's input system in game-view pixels with the
+  // origin bottom-left: presses in the bars are ignored, moves and lifts are given even
+  // outside the view.
   bool poll(Engine& engine) override;
   void render(Engine& engine, Scene& scene) override;
   double seconds() const override;
@@ -45,10 +51,6 @@ class SdlBackend final : public Backend {
 
   // Called with false when the window is minimised or loses focus, true when it is back.
   std::function<void(bool shown)> on_visibility;
-  // The primary pointer (the left mouse button, or the first finger down) pressed, moved while
-  // pressed, and released, in view units with the origin bottom-left. Presses in the
-  // bars are ignored; moves and releases are given even outside the view.
-  std::function<void(PointerKind kind, Vec2 position)> on_pointer;
 
   // Writes a PNG of the game view at the end of the next rendered frame.
   void request_screenshot(std::string path);
@@ -61,8 +63,8 @@ class SdlBackend final : public Backend {
 
  private:
   void update_view(Engine& engine);
-  void pointer(PointerKind kind, float window_x, float window_y);
-  void set_shown(bool shown);
+  void touch(InputSystem& input, TouchEvent::Kind kind, float window_x, float window_y);
+  void set_shown(InputSystem& input, bool shown);
 
   SdlBackendOptions options_;
   SDL_Window* window_ = nullptr;
@@ -73,8 +75,8 @@ class SdlBackend final : public Backend {
   ViewFit view_;
   bool shown_ = true;
   bool minimised_ = false, focused_ = true;
-  bool pointer_down_ = false;
-  std::int64_t finger_ = 0;  // the finger that is the primary pointer while one is down
+  bool touch_down_ = false;
+  std::int64_t finger_ = 0;  // the finger that is the primary touch while one is down
   std::string screenshot_path_;
   ScreenshotState screenshot_state_ = ScreenshotState::none;
   std::string screenshot_error_;

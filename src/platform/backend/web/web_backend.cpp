@@ -7,6 +7,7 @@
 
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/render/gl.h"
 
 namespace tr {
@@ -62,11 +63,11 @@ struct WebEvents {
       if (!t.isChanged) continue;
       const double x = static_cast<double>(t.clientX), y = static_cast<double>(t.clientY);
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        if (b.pointer_down_) continue;  // one finger steers; the others are ignored
+        if (b.touch_down_) continue;  // one finger steers; the others are ignored
         b.finger_ = t.identifier;
-        b.pointer(PointerKind::down, x, y);
-      } else if (t.identifier == b.finger_ && b.pointer_down_) {
-        b.pointer(type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerKind::move : PointerKind::up, x, y);
+        b.touch(TouchEvent::down, x, y);
+      } else if (t.identifier == b.finger_ && b.touch_down_) {
+        b.touch(type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchEvent::move : TouchEvent::up, x, y);
       }
     }
     return EM_TRUE;
@@ -77,18 +78,18 @@ struct WebEvents {
     const double x = static_cast<double>(e->clientX), y = static_cast<double>(e->clientY);
     switch (type) {
       case EMSCRIPTEN_EVENT_MOUSEDOWN:
-        if (e->button != 0 || b.pointer_down_) return EM_FALSE;
+        if (e->button != 0 || b.touch_down_) return EM_FALSE;
         b.mouse_down_ = true;
-        b.pointer(PointerKind::down, x, y);
+        b.touch(TouchEvent::down, x, y);
         return EM_TRUE;
       case EMSCRIPTEN_EVENT_MOUSEMOVE:
-        if (!b.mouse_down_ || !b.pointer_down_) return EM_FALSE;
-        b.pointer(PointerKind::move, x, y);
+        if (!b.mouse_down_ || !b.touch_down_) return EM_FALSE;
+        b.touch(TouchEvent::move, x, y);
         return EM_TRUE;
       case EMSCRIPTEN_EVENT_MOUSEUP:
         if (e->button != 0 || !b.mouse_down_) return EM_FALSE;
         b.mouse_down_ = false;
-        if (b.pointer_down_) b.pointer(PointerKind::up, x, y);
+        if (b.touch_down_) b.touch(TouchEvent::up, x, y);
         return EM_TRUE;
       default:
         return EM_FALSE;
@@ -198,7 +199,7 @@ bool WebBackend::make_renderer(std::string& error) {
   return false;
 }
 
-void WebBackend::pointer(PointerKind kind, double client_x, double client_y) {
+void WebBackend::touch(TouchEvent::Kind kind, double client_x, double client_y) {
   double rect[4];
   tr_canvas_rect(options_.canvas.c_str(), rect);
   if (rect[2] <= 0 || rect[3] <= 0) return;
@@ -206,9 +207,9 @@ void WebBackend::pointer(PointerKind kind, double client_x, double client_y) {
   const Vec2 fraction(static_cast<float>((client_x - rect[0]) / rect[2]),
                       static_cast<float>((client_y - rect[1]) / rect[3]));
   const Vec2 p = window_to_view(fraction, view_.pixels.width, view_.pixels.height, view_);
-  if (kind == PointerKind::down) pointer_down_ = true;
-  if (kind == PointerKind::up) pointer_down_ = false;
-  if (on_pointer) on_pointer(kind, p);
+  if (kind == TouchEvent::down) touch_down_ = true;
+  if (kind == TouchEvent::up) touch_down_ = false;
+  touches_.push_back({kind, p});
 }
 
 void WebBackend::update_shown() {
@@ -218,11 +219,14 @@ void WebBackend::update_shown() {
 void WebBackend::set_shown(bool shown) {
   if (shown == shown_) return;
   shown_ = shown;
-  // A press held while the page goes away would never see its release.
-  if (!shown && pointer_down_) {
-    pointer_down_ = false;
+  // A press held while the page goes away would never see its release, and a button under
+  // the finger must not be clicked by a touch the player never ended.
+  if (!shown && touch_down_) {
+    touch_down_ = false;
     mouse_down_ = false;
-    if (on_pointer) on_pointer(PointerKind::up, Vec2(-1, -1));
+    // Moved off the view, then lifted, as InputSystem::let_go does.
+    touches_.push_back({TouchEvent::move, Vec2(-1)});
+    touches_.push_back({TouchEvent::up, Vec2(-1)});
   }
   if (on_visibility) on_visibility(shown);
 }
@@ -254,6 +258,9 @@ void WebBackend::measure(Engine& engine) {
 
 bool WebBackend::poll(Engine& engine) {
   measure(engine);
+  for (const TouchEvent& t : touches_)
+    engine.input().touch(t);
+  touches_.clear();
   return true;
 }
 

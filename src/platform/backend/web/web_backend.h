@@ -1,21 +1,22 @@
 // The web back-end: the page's canvas with a WebGL 2 context. The page sizes the canvas to the
 // screen (any portrait shape from 3:4 to 9:21); its drawing buffer is the game view in view
 // units, so the HUD keeps its size, and the screen's safe-area insets reach the UI. A finger or
-// the left mouse button is the primary pointer; the page's visibility and its "turn your phone"
-// card pause the game. The web entry point makes one, opens it and runs a frame in each of the
-// browser's animation frames.
+// the left mouse button is the primary touch, handed to the engine's input system at each poll;
+// the page's visibility and its "turn your phone" card pause the game. The web entry point makes
+// one, opens it and runs a frame in each of the browser's animation frames.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/backend.h"
 #include "platform/core/math.h"
+#include "platform/input/touch_event.h"
 #include "platform/render/renderer.h"
 #include "platform/render/viewport.h"
-#include "platform/ui/ui_input.h"
 
 namespace tr {
 
@@ -36,6 +37,9 @@ class WebBackend final : public Backend {
   // false with a message if the browser cannot.
   bool open(std::string& error);
 
+  // Hands the engine's input system the touches the page has sent since the last poll (the
+  // browser calls back between frames, as SDL queues its events), in game-view pixels with the
+  // origin bottom-left; moves and lifts outside the canvas are given too.
   bool poll(Engine& engine) override;
   void render(Engine& engine, Scene& scene) override;
   double seconds() const override;
@@ -46,16 +50,13 @@ class WebBackend final : public Backend {
   // turned sideways, true when the game is back. The browser sends no animation frames to a
   // hidden page, so that is called from the event.
   std::function<void(bool shown)> on_visibility;
-  // The primary pointer pressed, moved while pressed, and released, in view units with the
-  // origin bottom-left. Moves and releases outside the canvas are given too.
-  std::function<void(PointerKind kind, Vec2 position)> on_pointer;
 
   Renderer* renderer() { return renderer_.get(); }
 
  private:
   friend struct WebEvents;
-  // A pointer at page (client) coordinates, in CSS pixels.
-  void pointer(PointerKind kind, double client_x, double client_y);
+  // A touch at page (client) coordinates, in CSS pixels.
+  void touch(TouchEvent::Kind kind, double client_x, double client_y);
   void set_shown(bool shown);
   void update_shown();
   bool make_renderer(std::string& error);
@@ -72,9 +73,10 @@ class WebBackend final : public Backend {
   std::unique_ptr<Renderer> renderer_;
   bool context_lost_ = false;
   bool shown_ = true;
-  bool pointer_down_ = false;
+  std::vector<TouchEvent> touches_;  // sent by the page since the last poll
+  bool touch_down_ = false;
   bool mouse_down_ = false;
-  long finger_ = -1;  // the touch that is the primary pointer while one is down
+  long finger_ = -1;  // the browser's touch that is the primary touch while one is down
 };
 
 }  // namespace tr
