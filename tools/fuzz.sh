@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 20), starting from
-# the seed corpus in fuzz/corpus/<target>. A crash, a leak or an input slower than 10 s fails the
-# run and leaves its input in build/fuzz/crashes; make it a regression test under tests/.
+# the seed corpus in fuzz/corpus/<target> and the words of fuzz/<target>.dict if there is one.
+# A crash, a leak, an input slower than 10 s or one taking more than 2 GB fails the run and
+# leaves its input in build/fuzz/crashes; make it a regression test under tests/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -19,10 +20,18 @@ for source in fuzz/*_fuzz.cpp; do
   mkdir -p "$work"
   [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
   log="$build/$name.log"
-  if "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/crashes/$name-" "$work" >"$log" 2>&1; then
+  # Long enough for what only long inputs reach: nesting thousands deep, runaway script lines.
+  case $name in
+    template | script) max_len=65536 ;;
+    *) max_len=16384 ;;
+  esac
+  options=(-max_len=$max_len)
+  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "${options[@]}" -artifact_prefix="$build/crashes/$name-" "$work" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-    echo "fuzz $name: ok, ${runs:-?} executions in ${seconds}s, corpus $(ls "$work" | wc -l) inputs"
+    cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+    echo "fuzz $name: ok, ${runs:-?} executions in ${seconds}s, ${cov:-cov ?}, corpus $(ls "$work" | wc -l) inputs"
   else
     echo "fuzz $name: FAILED (see $log)"
     tail -30 "$log"
