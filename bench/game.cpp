@@ -346,7 +346,8 @@ void level_build_scaling() {
     few.push_back(per_section(10, r));
     most.push_back(per_section(GameManager::kMostRoads, r));
   }
-  line("level_build_section_cost_ratio", median(most) / median(few), "most_over_10_sections",
+  line("level_build_section_cost_ratio",
+       median(most) / checked(median(few), "a build of 10 sections"), "most_over_10_sections",
        "target <= 2");
 }
 
