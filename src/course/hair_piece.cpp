@@ -1,6 +1,6 @@
 #include "course/hair_piece.h"
 
-#include "flow/GameManager.h"
+#include "common/game_flow.h"
 #include "platform/app/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
@@ -9,8 +9,8 @@ namespace tr {
 
 void spawn_hair_piece(Component& hazard, const Vec3& at, const TemplateRef& piece, GameObject* GM) {
   Scene& scene = hazard.scene();
-  GameManager* gm = GM ? GM->get_component<GameManager>() : nullptr;
-  Transform* level = gm && gm->CurLevel ? &gm->CurLevel->transform() : nullptr;
+  GameFlow* flow = GM ? GM->get_component<GameFlow>() : nullptr;
+  Transform* level = flow ? flow->level_root() : nullptr;
   GameObject* made = piece ? scene.instantiate(piece, level) : nullptr;
 
   // Separate statements: the draws must happen in this order.

@@ -9,8 +9,8 @@ namespace tr {
 
 class Component;
 
-// Spawns one piece of `piece` at `at` + (0, 1, 0) for `hazard`, under the CurLevel of the
-// GameManager on `GM` (the scene root when there is none). Draws from the shared generator, in
+// Spawns one piece of `piece` at `at` + (0, 1, 0) for `hazard`, under the level root of the
+// game flow on `GM` (the scene root when there is none). Draws from the shared generator, in
 // this order: scale, angle x, y, z, velocity x, y, z; always all seven, so that a broken
 // template does not shift the rest of the level's sequence.
 void spawn_hair_piece(Component& hazard, const Vec3& at, const TemplateRef& piece, GameObject* GM);

@@ -1,7 +1,7 @@
 #include "course/stoprandom.h"
 
+#include "common/game_flow.h"
 #include "common/tags.h"
-#include "flow/GameManager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/fields.h"
@@ -21,7 +21,7 @@ void stoprandom::start() {
 
 void stoprandom::on_trigger_enter(Collider& other) {
   if (!other.game_object().compare_tag(tags::Player)) return;
-  if (GameManager* gm = GM ? GM->get_component<GameManager>() : nullptr) gm->stoprandom = rand;
+  if (GameFlow* flow = GM ? GM->get_component<GameFlow>() : nullptr) flow->set_stoprandom(rand);
 }
 
 }  // namespace tr

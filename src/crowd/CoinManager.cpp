@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "common/saved_progress.h"
-#include "flow/GameManager.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/fields.h"
@@ -26,16 +24,7 @@ void CoinManager::start() {
     set_enabled(false);
     return;
   }
-  GM->Money = engine().store().get_int("Money", 0);
-  // A damaged save: no coin total is negative or beyond what the game counts to.
-  if (GM->Money < 0 || GM->Money > kMostMoney) {
-    const int safe = GM->Money < 0 ? 0 : kMostMoney;
-    log_warning("the saved coin total " + std::to_string(GM->Money) + " is " +
-                (GM->Money < 0 ? "negative" : "beyond any total played") + "; it is read as " +
-                std::to_string(safe));
-    GM->Money = safe;
-  }
-  coinlabel->set_text(std::to_string(GM->Money));
+  coinlabel->set_text(std::to_string(GM->read_saved_coins()));
 }
 
 void CoinManager::fixed_update() {
@@ -45,10 +34,8 @@ void CoinManager::fixed_update() {
 
 void CoinManager::addcoin() {
   if (!GM || !coinlabel || !Image) return;
-  if (GM->Money >= kMostMoney) return;  // the total is full: nothing more to count
-  GM->Money += 1;
-  GM->CurLevelMoney += 1;
-  coinlabel->set_text(std::to_string(GM->Money));
+  if (!GM->count_coin()) return;  // the total is full: nothing more to count
+  coinlabel->set_text(std::to_string(GM->coins()));
   Image->set_local_scale(Image->local_scale() + Vec3(0.1f));
 }
 

@@ -2,17 +2,17 @@
 // arriving coins into the game manager and makes the coin icon swell and shrink back.
 #pragma once
 
+#include "common/game_flow.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
 namespace tr {
 
-class GameManager;
 class Text;
 
 class CoinManager : public Component {
  public:
-  Ref<GameManager> GM;
+  Ref<GameFlow> GM;
   Ref<Text> coinlabel;
   Ref<Transform> Image;
 

@@ -6,7 +6,6 @@
 #include "common/tags.h"
 #include "crowd/multiplier_label.h"
 #include "crowd/stup.h"
-#include "flow/GameManager.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
@@ -46,11 +45,11 @@ void finish::start() {
   if (GameObject* cam = scene().find_with_tag(tags::MainCamera)) Cam = cam;
   // The running colour starts at blue, apart from the palette (whose first entry is magenta).
   ColorRGBA c = kBlue;
-  if (GameObject* gm = scene().find_with_tag(tags::GM)) GM = gm->get_component<GameManager>();
+  if (GameObject* gm = scene().find_with_tag(tags::GM)) GM = gm->get_component<GameFlow>();
   if (!GM || !stup) return;
 
   const float t = static_cast<float>(kPaletteSize) / static_cast<float>(kSteps);
-  Transform* parent = GM->CurLevel ? &GM->CurLevel->transform() : nullptr;
+  Transform* parent = GM->level_root();
   const Vec3 origin = transform().position();
   for (int a = 0; a < kSteps; ++a) {
     const int i = static_cast<int>(std::floor(static_cast<float>(a) * t));

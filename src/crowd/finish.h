@@ -3,6 +3,7 @@
 // the level's finish section; the steps become children of the game manager's CurLevel.
 #pragma once
 
+#include "common/game_flow.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
@@ -10,13 +11,11 @@
 
 namespace tr {
 
-class GameManager;
-
 class finish : public Component {
  public:
   TemplateRef stup;      // the step template, carrying a stup component
   Vec3 addpos{0, 0, 1};  // offset from one step to the next
-  Ref<GameManager> GM;   // found at start through the tag "GM"
+  Ref<GameFlow> GM;      // found at start through the tag "GM"
   Ref<GameObject> Cam;   // found at start through the tag "MainCamera"
 
   static constexpr int kSteps = 41;

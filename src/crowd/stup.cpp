@@ -5,12 +5,10 @@
 
 #include "common/tags.h"
 #include "crowd/money.h"
-#include "flow/GameManager.h"
 #include "platform/app/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_system.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
 #include "runner/campos.h"
@@ -61,14 +59,10 @@ void stup::on_trigger_enter(Collider& other) {
     body->set_velocity(Vec3(v.x, v.y, 0));
   }
 
-  if (!GM || GM->next) return;  // this level has been paid already
+  if (!GM || GM->boss_has_landed()) return;  // this level has been paid already
   engine().note("boss_land:" + (Tmp ? Tmp->text() : std::string()));
   pay_out();
-  GM->landedcoof = coof;
-  GM->clicktonext = true;
-  if (GM->_FinishSpray1) GM->_FinishSpray1->play();
-  if (GM->_FinishSpray2) GM->_FinishSpray2->play();
-  GM->next = true;
+  GM->boss_landed(coof);
 }
 
 void stup::frame_with_fire(const Vec3& boss) {
@@ -82,7 +76,7 @@ void stup::frame_with_fire(const Vec3& boss) {
 }
 
 void stup::pay_out() {
-  const int n = extra_coins(coof, GM->CurLevelMoney);
+  const int n = extra_coins(coof, GM->level_coins());
   if (n == 0 || !cam) return;
   Transform& view = cam->transform();
   Random& random = engine().random();

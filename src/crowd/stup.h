@@ -4,6 +4,7 @@
 // fire. Driven by the scene: trigger entries on the step's volume.
 #pragma once
 
+#include "common/game_flow.h"
 #include "platform/scene/component.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/ref.h"
@@ -12,7 +13,6 @@ namespace tr {
 
 class Text;
 class MeshRenderer;
-class GameManager;
 
 class stup : public Component {
  public:
@@ -22,7 +22,7 @@ class stup : public Component {
   float coof = 1;        // the multiplier, 1 + 0.1 * index
   TemplateRef fire;
   TemplateRef Coin;
-  Ref<GameManager> GM;  // set by the builder
+  Ref<GameFlow> GM;  // set by the builder
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;

@@ -142,6 +142,42 @@ void GameManager::start() {
   startlen = Cam->transform().position() - PL->transform().position();
 }
 
+Transform* GameManager::level_root() const {
+  return CurLevel ? &CurLevel->transform() : nullptr;
+}
+
+void GameManager::boss_struck() {
+  if (IndLevel < kMostLevel) IndLevel += 1;
+}
+
+int GameManager::read_saved_coins() {
+  Money = engine().store().get_int("Money", 0);
+  // A damaged save: no coin total is negative or beyond what the game counts to.
+  if (Money < 0 || Money > kMostMoney) {
+    const int safe = Money < 0 ? 0 : kMostMoney;
+    log_warning("the saved coin total " + std::to_string(Money) + " is " +
+                (Money < 0 ? "negative" : "beyond any total played") + "; it is read as " +
+                std::to_string(safe));
+    Money = safe;
+  }
+  return Money;
+}
+
+bool GameManager::count_coin() {
+  if (Money >= kMostMoney) return false;
+  Money += 1;
+  CurLevelMoney += 1;
+  return true;
+}
+
+void GameManager::boss_landed(float multiplier) {
+  landedcoof = multiplier;
+  clicktonext = true;
+  if (_FinishSpray1) _FinishSpray1->play();
+  if (_FinishSpray2) _FinishSpray2->play();
+  next = true;
+}
+
 void GameManager::save_progress() {
   KeyValueStore& store = engine().store();
   store.set_int("Money", Money);

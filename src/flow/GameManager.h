@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/game_flow.h"
 #include "platform/core/math.h"
-#include "platform/scene/component.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/ref.h"
@@ -23,7 +23,7 @@ class CoinManager;
 class CallbackContext;
 class WinRecords;
 
-class GameManager : public Component {
+class GameManager : public GameFlow {
  public:
   // The largest designer values a level can end with.
   static constexpr int kMostWinWait = 3000;  // steps from the boss's landing to the win screen
@@ -91,6 +91,18 @@ class GameManager : public Component {
   void nextfalse() { next = false; }
   void createlevel();
   void firstcreatelevel();
+
+  // What the runner, the course and the crowd ask of it (see GameFlow).
+  Transform* level_root() const override;
+  GameObject* boss() const override { return Afroboss.get(); }
+  void boss_struck() override;
+  int read_saved_coins() override;
+  bool count_coin() override;
+  int coins() const override { return Money; }
+  int level_coins() const override { return CurLevelMoney; }
+  bool boss_has_landed() const override { return next; }
+  void boss_landed(float multiplier) override;
+  void set_stoprandom(bool value) override { stoprandom = value; }
 
   NewControls* controls() const { return newControls.get(); }
   // The colour theme (0-2) applied by the last level build.

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "common/saved_progress.h"
+#include "common/game_flow.h"
 #include "common/tags.h"
-#include "flow/GameManager.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
 #include "platform/physics/collider.h"
@@ -171,8 +170,8 @@ void player::strike_step() {
   campos* rig = Cam ? Cam->get_component<campos>() : nullptr;
   if (!bonk) {
     bonk = true;
-    GameManager* gm = GM ? GM->get_component<GameManager>() : nullptr;
-    GameObject* boss = gm ? gm->Afroboss.get() : nullptr;
+    GameFlow* flow = GM ? GM->get_component<GameFlow>() : nullptr;
+    GameObject* boss = flow ? flow->boss() : nullptr;
     if (rig && boss) rig->target = &boss->transform();
     if (boss && particle) {
       if (GameObject* fx = scene().instantiate(particle)) {
@@ -182,7 +181,7 @@ void player::strike_step() {
         fx->transform().set_local_scale(Vec3(2, 2, 2));
       }
     }
-    if (gm && gm->IndLevel < kMostLevel) gm->IndLevel += 1;
+    if (flow) flow->boss_struck();
   }
   if (rig) rig->lenget();
 }
