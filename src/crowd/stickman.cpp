@@ -85,6 +85,11 @@ void stickman::fixed_update() {
   removal_test();
 }
 
+void stickman::start_dancing() {
+  if (anim) anim->set_bool("dance", true);
+  dance = true;
+}
+
 void stickman::activate() {
   model->set_active(true);
   if (anim && PL->anim) anim->speed = PL->anim->speed;

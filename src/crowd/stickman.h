@@ -45,6 +45,9 @@ class stickman : public Component, public RoadObject {
   void start() override;
   void fixed_update() override;
   void on_trigger_enter(Collider& other) override;
+
+  // The runner has died: it dances from now on (a walker first bounces back off an edge).
+  void start_dancing();
   RoadObjectView road_view() const override { return {.effect = RoadEffect::pays_coin}; }
 
  private:

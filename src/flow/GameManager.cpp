@@ -1,6 +1,5 @@
 #include "flow/GameManager.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -10,15 +9,14 @@
 #include "crowd/CoinManager.h"
 #include "crowd/stickman.h"
 #include "flow/NewControls.h"
+#include "flow/saved_session.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/number_text.h"
-#include "platform/physics/raycast.h"
-#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
+#include "runner/campos.h"
 #include "runner/hair.h"
 #include "runner/player.h"
 #include "shop/win_records.h"
@@ -27,19 +25,12 @@ namespace tr {
 
 namespace {
 
-// Shortest text that reads back as the same float: 1.6 shows as "1.6", 2 as "2".
-std::string float_text(float value) {
-  const std::string text = shortest_text(value);
-  return text.empty() ? std::string("0") : text;
-}
-
-void set_active(const Ref<GameObject>& object, bool active) {
-  if (object) object->set_active(active);
-}
-
-void set_ui_scale(const Ref<GameObject>& object, const Vec3& scale) {
-  if (object) object->transform().set_local_scale(scale);
-}
+// The lose screen shows this many steps after the death.
+constexpr float kLoseScreenAfter = 80;
+// The progress bar runs from the start line, this far behind z = 0, to the boss.
+constexpr float kStartLineBehind = 23.5f;
+// The elapsed-time counter's growth per physics step.
+constexpr float kTimerPerStep = 0.16f;
 
 }  // namespace
 
@@ -123,16 +114,7 @@ void GameManager::on_disable() {
 }
 
 void GameManager::start() {
-  KeyValueStore& store = engine().store();
-  IndLevel = store.get_int("IndLevel", 0);
-  // A negative level, or one past what the game counts to, is a damaged save: play from the
-  // first level.
-  if (IndLevel < 0 || IndLevel > kMostLevel) {
-    log_warning("the saved level number " + std::to_string(IndLevel) +
-                (IndLevel < 0 ? " is negative" : " is beyond any level played") +
-                "; starting at level 1");
-    IndLevel = 0;
-  }
+  IndLevel = SavedSession(engine().store()).read_level();
   firstcreatelevel();
   if (newControls) {
     InputAction& press = newControls->Touch().Touchpress();
@@ -151,15 +133,7 @@ void GameManager::boss_struck() {
 }
 
 int GameManager::read_saved_coins() {
-  Money = engine().store().get_int("Money", 0);
-  // A damaged save: no coin total is negative or beyond what the game counts to.
-  if (Money < 0 || Money > kMostMoney) {
-    const int safe = Money < 0 ? 0 : kMostMoney;
-    log_warning("the saved coin total " + std::to_string(Money) + " is " +
-                (Money < 0 ? "negative" : "beyond any total played") + "; it is read as " +
-                std::to_string(safe));
-    Money = safe;
-  }
+  Money = SavedSession(engine().store()).read_coins();
   return Money;
 }
 
@@ -178,29 +152,14 @@ void GameManager::boss_landed(float multiplier) {
   next = true;
 }
 
-void GameManager::save_progress() {
-  KeyValueStore& store = engine().store();
-  store.set_int("Money", Money);
-  store.set_int("IndLevel", IndLevel);
-  if (store.save()) engine().note("saved");
-}
-
 void GameManager::StartTouch(const CallbackContext& context) {
   (void)context;
   touch = true;
   if (PL->mode() == Ready) {
     startlevel();
-    set_active(CanvasHand, false);
-    set_active(CanvasArrow, false);
+    hud_.hide_tutorial();
   }
-  // The drag anchor: where the finger meets the ground, and where the runner stands.
-  const Vec2 pos = touch_position();
-  if (!touch || !(pos.x > 0 && pos.y > 0)) return;
-  Vec3 hit;
-  if (!ground_hit(hit) || !PL->playing() || PL->mode() != Run) return;
-  const Vec3 runner = PL->transform().position();
-  starttouch = Vec3(hit.x, runner.y, runner.z);
-  plstarttouch = runner;
+  steering_.take_anchor();
 }
 
 void GameManager::EndTouch(const CallbackContext& context) {
@@ -214,120 +173,123 @@ void GameManager::startlevel() {
   PL->start_intro();
 }
 
-void GameManager::hide_hud() {
-  if (LevelLabel) LevelLabel->game_object().set_active(false);
-  for (const Ref<GameObject>* o :
-       {&ProgressBarBack, &ProgressBarForward, &ProgressBarLine, &CoinImage, &CoinLabel, &CoinBack})
-    set_active(*o, false);
-}
-
 void GameManager::fixed_update() {
-  // 1. Win watch.
-  if (clicktonext) {
-    timertonext += 1;
-    if (timertonext > timetonext) {
-      clicktonext = false;
-      timertonext = 0;
-      hide_hud();
-      if (_FinishSpray1) _FinishSpray1->stop();
-      if (_FinishSpray2) _FinishSpray2->stop();
-      for (auto& o : Win)
-        set_active(o, true);
-      for (GameObject* coin : scene().find_all_with_tag(tags::Coin)) {
-        scene().destroy(*coin);
-        if (Money >= kMostMoney) continue;
-        Money += 1;
-        CurLevelMoney += 1;
-      }
-      if (CM && CM->coinlabel) CM->coinlabel->set_text(std::to_string(Money));
-      if (endtext) endtext->set_text(std::to_string(CurLevelMoney));
-      if (Records)
-        Records->level_won({CurLevelMoney, std::exchange(landedcoof, 0.0f), Money, IndLevel});
-      // The level is won and its coins counted: closing the game on this screen keeps both.
-      save_progress();
-    }
+  watch_for_win();
+  advance_progress();
+  watch_the_hair();
+  hud_.show_elapsed(timer);
+  watch_for_loss();
+  steering_.step();
+}
+
+void GameManager::watch_for_win() {
+  if (!clicktonext) return;
+  end_watch_steps_ += 1;
+  if (!(end_watch_steps_ > timetonext)) return;
+  clicktonext = false;
+  end_watch_steps_ = 0;
+  hud_.hide();
+  stop_sprays();
+  hud_.show_win_screen();
+  // Coins still flying to the counter count as arrived.
+  for (GameObject* coin : scene().find_all_with_tag(tags::Coin)) {
+    scene().destroy(*coin);
+    count_coin();
   }
-  // 2. Progress and elapsed time.
+  hud_.show_coins(Money);
+  hud_.show_level_coins(CurLevelMoney);
+  if (Records)
+    Records->level_won({CurLevelMoney, std::exchange(landedcoof, 0.0f), Money, IndLevel});
+  // The level is won and its coins counted: closing the game on this screen keeps both.
+  save_progress();
+}
+
+void GameManager::advance_progress() {
   const int mode = PL->mode();
-  if (mode != Ready && mode != BossStrike) {
-    timer += 0.16f;
-    if (Afroboss) {
-      const float zr = PL->transform().position().z;
-      const float zb = Afroboss->transform().position().z;
-      const float span = zb + 23.5f;
-      // A boss standing exactly at the start line would divide by zero: the bar is then full
-      // once the runner reaches it.
-      const float p =
-          span != 0 ? clamp((zr + 23.5f) / span, 0.0f, 1.0f) : (zr + 23.5f >= 0 ? 1.0f : 0.0f);
-      set_ui_scale(ProgressBarLine, Vec3(p, 1, 1));
-    }
-  }
-  // 3. Hair used up.
-  if (PL->roothair->target_length() == 0 && !PL->dead) {
-    PL->die();
-    timertonext = 0;
-    if (CurLevel) {
-      for (stickman* s : CurLevel->get_components_in_children<stickman>()) {
-        if (s->anim) s->anim->set_bool("dance", true);
-        s->dance = true;
-      }
-    }
-  }
-  // 4. Elapsed-time label.
-  if (Timer) Timer->set_text(float_text(std::floor(timer) / 10.0f));
-  // 5. Lose watch.
-  if (PL->mode() == Dead) {
-    timertonext += 1;
-    if (timertonext == 80) {
-      hide_hud();
-      for (auto& o : Lost)
-        set_active(o, true);
-      for (GameObject* coin : scene().find_all_with_tag(tags::Coin))
-        scene().destroy(*coin);
-    }
-  }
-  // 6. Steering.
-  steer();
+  if (mode == Ready || mode == BossStrike) return;
+  timer += kTimerPerStep;
+  if (!Afroboss) return;
+  const float zr = PL->transform().position().z;
+  const float zb = Afroboss->transform().position().z;
+  const float span = zb + kStartLineBehind;
+  // A boss standing exactly at the start line would divide by zero: the bar is then full once
+  // the runner reaches it.
+  const float p = span != 0 ? clamp((zr + kStartLineBehind) / span, 0.0f, 1.0f)
+                            : (zr + kStartLineBehind >= 0 ? 1.0f : 0.0f);
+  hud_.show_progress(p);
 }
 
-Vec2 GameManager::touch_position() const {
-  return newControls ? newControls->Touch().Touchposition().read_value<Vec2>() : Vec2(0);
+void GameManager::watch_the_hair() {
+  if (PL->roothair->target_length() != 0 || PL->dead) return;
+  PL->die();
+  end_watch_steps_ = 0;
+  if (CurLevel)
+    for (stickman* s : CurLevel->get_components_in_children<stickman>())
+      s->start_dancing();
 }
 
-bool GameManager::ground_hit(Vec3& point) {
-  const Vec2 pos = touch_position();
-  GameObject* cam_object = scene().find_with_tag(tags::MainCamera);
-  Camera* camera = cam_object ? cam_object->get_component<Camera>() : nullptr;
-  if (!camera) return false;
-  const auto hit = raycast(scene(), camera->screen_point_to_ray(Vec3(pos, 0)),
-                           std::numeric_limits<float>::infinity(), GroundMasklayers);
-  if (!hit) return false;
-  point = hit->point;
-  return true;
+void GameManager::watch_for_loss() {
+  if (PL->mode() != Dead) return;
+  end_watch_steps_ += 1;
+  if (end_watch_steps_ != kLoseScreenAfter) return;
+  hud_.hide();
+  hud_.show_lose_screen();
+  // Coins still flying are lost with the level.
+  for (GameObject* coin : scene().find_all_with_tag(tags::Coin))
+    scene().destroy(*coin);
 }
 
-void GameManager::steer() {
+void GameManager::createlevel() {
   player& runner = *PL;
-  Transform& body = runner.transform();
-  const Vec2 pos = touch_position();
-  if (touch) {
-    if (!(pos.x > 0 && pos.y > 0)) return;
-    Vec3 hit;
-    if (!ground_hit(hit) || !runner.playing() || runner.mode() != Run) return;
-    const float target_x = plstarttouch.x + (hit.x - starttouch.x) * 1.25f;
-    Vec3 p = body.position();
-    p.x = approach(p.x, target_x, 0.333f);
-    p.x = clamp(p.x, -2.5f, 2.5f);
-    body.set_position(p);
-    const Vec3 e = body.euler_angles();
-    body.set_euler_angles(Vec3(e.x, (p.x - preplpos.x) * 200.0f, e.z));
-    if (runner.neck) runner.neck->set_rotation(Rotation::euler(0, -180, 0));
-    preplpos = body.position();
-  } else if (runner.playing() && runner.mode() == Run) {
-    const Vec3 e = body.euler_angles();
-    body.set_euler_angles(Vec3(e.x, 0, e.z));
-    if (runner.neck) runner.neck->set_rotation(Rotation::euler(0, -180, 0));
+  // A lost level's coins are taken back before the total is saved.
+  if (runner.mode() == Dead) {
+    Money -= CurLevelMoney;
+    hud_.show_coins(Money);
   }
+  save_progress();
+  stop_sprays();
+  timer = 0;
+  // Gone before the next one is built: the two levels never take memory at once.
+  if (CurLevel) scene().destroy_now(*CurLevel);
+  build_level();
+  end_watch_steps_ = 0;
+  next = false;
+  CurLevelMoney = 0;
+  if (Cam) {
+    if (auto* rig = Cam->get_component<campos>()) {
+      rig->target = Ref<Transform>(&runner.transform());
+      rig->len = startlen;
+    }
+  }
+  runner.reset_to_start(startposition);
+  hud_.show_for_next_attempt(IndLevel);
+}
+
+void GameManager::firstcreatelevel() {
+  // The scene's own state stands in for the rest of a reset.
+  hud_.show_progress(0);
+  stop_sprays();
+  hud_.show_level_number(IndLevel);
+  build_level();
+  PL->set_enabled(true);
+  if (PL->anim) PL->anim->speed = 1;
+}
+
+void GameManager::build_level() {
+  Random& random = engine().random();
+  theme_ = levels_.apply_theme(random, IndLevel);
+  levels_.place(scene(), random, IndLevel, CurLevel);
+  LevelBuilder::share_balm(CurLevel.get());
+  engine().note("level_built:" + std::to_string(IndLevel));
+}
+
+void GameManager::stop_sprays() {
+  if (_FinishSpray1) _FinishSpray1->stop();
+  if (_FinishSpray2) _FinishSpray2->stop();
+}
+
+void GameManager::save_progress() {
+  if (SavedSession(engine().store()).save(Money, IndLevel)) engine().note("saved");
 }
 
 }  // namespace tr

@@ -1,12 +1,17 @@
-// GameManager: the hub of the game scene, on the object tagged "GM". Owns the touch control
-// set, builds each level, starts and ends each attempt, drives the HUD and the win and lose
-// screens, holds the level number and the coin counters, and turns finger drags into steering.
+// GameManager: the game flow of the game scene, on the object tagged "GM". Owns the touch
+// control set, builds each level, starts and ends each attempt, watches for its end and holds
+// the level number and the coin counters. The jobs are its helpers': LevelBuilder builds,
+// GameHud shows, Steering steers, SavedSession reads and saves; the others reach it through
+// GameFlow, and only it changes its run-time state.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "common/game_flow.h"
+#include "flow/game_hud.h"
+#include "flow/level_builder.h"
+#include "flow/steering.h"
 #include "platform/core/math.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/layers.h"
@@ -109,23 +114,25 @@ class GameManager : public GameFlow {
   int theme() const { return theme_; }
 
  private:
+  // The physics step's watches, in the order they run.
+  void watch_for_win();
+  void advance_progress();
+  void watch_the_hair();
+  void watch_for_loss();
+  // Puts the level numbered IndLevel into the scene: theme, placement, balm.
+  void build_level();
+  void stop_sprays();
   // Stores "Money", then "IndLevel", and saves: after a level build and when a win shows.
   void save_progress();
-  void hide_hud();
-  void choose_theme();
-  void place_level();
-  void share_balm();
-  Vec2 touch_position() const;
-  bool ground_hit(Vec3& point);
-  void steer();
 
   std::unique_ptr<NewControls> newControls;
-  Vec3 starttouch{0};
-  Vec3 plstarttouch{0};
-  Vec3 startlen{0};
-  Vec3 preplpos{0};
-  float timertonext = 0;
+  Vec3 startlen{0};  // the camera rig's offset from the runner, taken at start
+  // Steps since the boss landed (the win watch) or since the runner died (the lose watch).
+  float end_watch_steps_ = 0;
   int theme_ = 0;
+  LevelBuilder levels_{*this};
+  GameHud hud_{*this};
+  Steering steering_{*this};
 };
 
 }  // namespace tr
