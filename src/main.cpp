@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
 
   tr::RunHooks hooks;
   // Minimised or unfocused, the game and its sound pause (and a finger held down is let go).
+  // The trace notes both moments, so a pause can be counted in steps.
   window.on_visibility = [&](bool shown) {
+    engine.note(shown ? "shown" : "hidden");
     engine.social().notify_visibility(shown);
     audio.set_paused(!shown);
   };

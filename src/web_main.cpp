@@ -136,6 +136,7 @@ int main() {
   // A hidden page pauses the game and its sound, as a minimised window does; a phone may end a
   // hidden page without warning, so the progress is written as it goes.
   game->backend.on_visibility = [&engine](bool shown) {
+    engine.note(shown ? "shown" : "hidden");
     engine.social().notify_visibility(shown);
     game->audio.set_paused(!shown);
     if (!shown) engine.store().save();

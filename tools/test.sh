@@ -10,11 +10,9 @@ unity=OFF
 [ "${CI:-}" = "true" ] && unity=ON
 cmake --preset debug -DTRESSRUN_BUILD_TESTS=ON -DTRESSRUN_BUILD_BENCH=ON -DTRESSRUN_UNITY_BUILD=$unity >/dev/null
 cmake --build --preset debug -j"$jobs"
-# The window tests drive a real window with xdotool and real time: on a loaded machine one may
-# miss a beat, so a failed test runs once more (a real fault fails twice).
-ctest --preset debug -j"$jobs" --repeat until-pass:2
+ctest --preset debug -j"$jobs"
 if [ "${CI:-}" = "true" ] || [ "${1:-}" = "--asan" ]; then
   cmake --preset asan -DTRESSRUN_BUILD_TESTS=ON -DTRESSRUN_BUILD_BENCH=OFF -DTRESSRUN_UNITY_BUILD=$unity >/dev/null
   cmake --build --preset asan -j"$jobs"
-  ctest --preset asan -j"$jobs" --repeat until-pass:2
+  ctest --preset asan -j"$jobs"
 fi

@@ -53,19 +53,25 @@ DRIVE
 timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/drive.sh" "$windowed" "$work" ||
   fail "the windowed run failed: $(cat "$work/log")"
 grep -q "^exit 0$" "$work/log" || fail "closing did not exit cleanly: $(cat "$work/log")"
-python3 - "$work/rec" "$work/marks" <<'PY' || fail "see above; recording: $(cat "$work/rec")"
-import sys
+python3 - "$work/rec" "$work/marks" "$work/trace" <<'PY' || fail "see above; recording: $(cat "$work/rec")"
+import json, sys
 rec = [l.split() for l in open(sys.argv[1])]
 marks = {name: int(n) for name, n in (l.split() for l in open(sys.argv[2]))}
+title = [json.loads(l) for l in open(sys.argv[3])]
+title = [t for t in title if t["scene"] == "title"]
 def step_before(mark):  # the step of the last touch recorded before the mark
     return int(rec[marks[mark] - 1][0])
+# Counted in steps, not seconds: the game steps while shown, however slowly a loaded machine
+# runs it, and no step at all runs between a hide and the show that ends it.
 shown = step_before("shown_to") - step_before("shown_from")
-hidden = step_before("hidden_to") - step_before("hidden_from")
-restored = step_before("restored") - step_before("hidden_to")
-# Rates, not counts: a loaded machine runs the paced loop slower than real time.
-assert shown >= 10, f"2 s shown ran only {shown} steps"
-assert hidden < shown / 2, f"2 s hidden ran {hidden} steps, as many as shown ({shown})"
-assert restored >= shown / 4, f"shown again, 1 s ran {restored} steps against {shown} in 2 s"
+assert shown > 0, "shown, the game ran no step between two taps 2 s apart"
+moments = [(t["step"], e) for t in title for e in t["events"] if e in ("hidden", "shown")]
+assert [e for _, e in moments] == ["hidden", "shown"] * 2, f"expected two hides, each shown again: {moments}"
+for (hid, _), (back, _) in zip(moments[::2], moments[1::2]):
+    assert hid == back, f"steps ran while hidden: hidden in step {hid}, shown in step {back}"
+# The unmap is the first hide: the game stepped before it and steps again after it.
+assert step_before("hidden_from") <= moments[0][0] <= step_before("hidden_to"), (moments, marks)
+assert step_before("restored") > moments[1][0], "shown again, the game did not step"
 # Before the resize a tap is in the 720 x 1280 view, after it in the 720 x 1558 one that fills
 # the 390 x 844 window: the same share of the width, the same height from the bottom in widths.
 first = rec[marks["shown_from"] - 2]
