@@ -347,8 +347,9 @@ void level_build_scaling() {
     most.push_back(per_section(GameManager::kMostRoads, r));
   }
   line("level_build_section_cost_ratio",
-       median(most) / checked(median(few), "a build of 10 sections"), "most_over_10_sections",
-       "target <= 2");
+       checked(median(most), "a build of the most sections") /
+           checked(median(few), "a build of 10 sections"),
+       "most_over_10_sections", "target <= 2");
 }
 
 void memory() {

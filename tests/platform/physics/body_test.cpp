@@ -238,7 +238,7 @@ TEST_F(BodyTest, TwoRunsGiveBitIdenticalPoses) {
     floor.add_component<BoxCollider>().size = Vec3(40, 1, 40);
     std::vector<GameObject*> pile;
     for (int i = 0; i < 12; ++i) {
-      GameObject& g = s.create_object("b" + std::to_string(i));
+      GameObject& g = s.create_object(std::string("b").append(std::to_string(i)));
       g.transform().set_position(Vec3(0.3f * static_cast<float>(i % 3), 1 + 1.1f * i, 0.1f * i));
       g.transform().set_euler_angles(Vec3(10.0f * i, 20, 5));
       if (i % 2)

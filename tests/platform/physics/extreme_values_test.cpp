@@ -56,7 +56,8 @@ TEST_F(ExtremeValuesTest, NonsenseMassesAndDragsStayFinite) {
   const float values[] = {0, -1, kNaN, kInf, -kInf, 1e-30f, kMax};
   std::vector<GameObject*> made;
   for (size_t i = 0; i < std::size(values); ++i) {
-    GameObject& g = object("b" + std::to_string(i), Vec3(2.0f * static_cast<float>(i), 2, 0));
+    GameObject& g = object(std::string("b").append(std::to_string(i)),
+                           Vec3(2.0f * static_cast<float>(i), 2, 0));
     box(g);
     Rigidbody& rb = body(g, false, values[i]);
     rb.drag = values[i];

@@ -92,8 +92,9 @@ void play_random_changes(unsigned seed) {
     t.name = g.name() + "." + std::to_string(g.components().size());
   };
   auto make = [&](GameObject* parent) {
-    GameObject& g =
-        scene.create_object("o" + std::to_string(made++), parent ? &parent->transform() : nullptr);
+    std::string name = "o";  // appended: GCC 12 warns falsely on "o" + std::string
+    name += std::to_string(made++);
+    GameObject& g = scene.create_object(name, parent ? &parent->transform() : nullptr);
     names.push_back(g.name());
     for (size_t i = pick(3); i > 0; --i)
       add_ticker(g);
