@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/physics/physics_world.h"
+#include "platform/physics/round_on_box.h"
 #include "platform/scene/component.h"
 
 namespace tr {
@@ -183,6 +184,7 @@ class Dispatcher final : public btCollisionDispatcher {
  private:
   static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                             const btDispatcherInfo& info);
+  RoundOnBox::CreateFunc round_on_box_, box_under_round_;
 };
 
 }  // namespace physics

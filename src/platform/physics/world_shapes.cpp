@@ -162,6 +162,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
   setNearCallback(&Dispatcher::near_callback);
+  box_under_round_.m_swapped = true;
+  for (int round : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+    registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, &round_on_box_);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, &box_under_round_);
+  }
 }
 
 void Dispatcher::near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
