@@ -18,8 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kMaxInstanceDepth = 24;
-
 Component* find_component_of_kind(GameObject& o, const ComponentRegistry::Kind& kind) {
   for (const auto& c : o.components()) {
     const Component& component = *c;
@@ -259,6 +257,12 @@ class InstanceCheck {
                            "\"" + t->name() + "\" contains itself (" + loop + t->name() + ")"});
         return std::nullopt;
       }
+      if (t && chain_.size() >= static_cast<size_t>(kMaxInstanceDepth)) {
+        errors_.push_back(
+            {in.file(), n.path, "instance",
+             "instances nest deeper than " + std::to_string(kMaxInstanceDepth) + " templates"});
+        return std::nullopt;
+      }
       if (t) total = objects(*t);
     }
     for (const NodeDef& child : n.children)
@@ -281,8 +285,12 @@ GameObject* TemplateBuilder::build(const Template& t, Transform* parent,
   TemplateBuildPass pass(scene_, errors);
   std::vector<GameObject*> roots = pass.build_file(t.data(), parent, 0, levels_above(parent));
   if (errors.size() != errors_before || roots.empty()) {
-    // Take back whatever was made; none of it ever ran.
-    std::vector<Ref<GameObject>> made(pass.created.begin(), pass.created.end());
+    // Take back whatever was made; none of it ever ran. The outermost objects take everything
+    // made below them along: one removal each, not one per object (a build stopped at the
+    // object cap leaves tens of thousands).
+    std::vector<Ref<GameObject>> made;
+    for (GameObject* g : pass.created)
+      if (g->transform().parent() == parent) made.emplace_back(g);
     for (auto it = made.rbegin(); it != made.rend(); ++it)
       if (GameObject* g = it->get()) scene_.remove_now(*g);
     return nullptr;

@@ -17,6 +17,7 @@ namespace tr {
 // objects in its largest level) and far below what would exhaust the stack or the memory.
 inline constexpr int kMaxObjectDepth = 128;        // objects above objects, in a file or as built
 inline constexpr size_t kMaxBuildObjects = 50000;  // objects one build may make
+inline constexpr int kMaxInstanceDepth = 24;       // templates inside templates
 
 // The fields of an entry: its JSON until the first build that reads it cleanly (the start-up
 // check, for loaded content), then the decoded values in its place (see template_fields.h).

@@ -106,6 +106,9 @@ TEST(TemplateLimits, EachFaultIsRefusedOnceWithFileObjectAndField) {
       {"8 instances of 8 instances, six deep (262 144 objects)", fan_out(8, 6),
        "t0.json: builds more than 50000 objects through its instances"},
       {"4 instances of 4 instances, six deep (4 096 objects)", fan_out(4, 6), ""},
+      {"a chain of 30 templates, each inside the next", fan_out(1, 30),
+       "instance: instances nest deeper than 24 templates"},
+      {"a chain of 24 templates", fan_out(1, 23), ""},
       // Numbers beyond their type are refused, never wrapped.
       {"a whole number past 64 bits unsigned",
        {{"t", R"({"components": [{"type": "Counts", "count": 18446744073709551615}]})"}},
