@@ -1,8 +1,10 @@
 #include "platform/app/event_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/core/log.h"
 
@@ -11,35 +13,40 @@ namespace tr {
 namespace fs = std::filesystem;
 
 namespace {
-bool open_for_append(const fs::path& file, std::ofstream& out) {
+// A link in the log's place is not followed: the game writes inside its data dir only.
+int open_for_append(const fs::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  out.open(file, std::ios::app | std::ios::binary);
-  return static_cast<bool>(out);
+  return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 }  // namespace
 
 bool EventLog::writable() const {
   if (file_.empty()) return true;
-  std::ofstream out;
-  return open_for_append(file_, out);
+  const int fd = open_for_append(file_);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 bool EventLog::append(const std::string& json_line) {
   lines_.push_back(json_line);
   if (file_.empty()) return true;
-  std::ofstream out;
-  bool ok = open_for_append(file_, out);
-  if (ok) {
-    out << json_line << '\n';
-    out.flush();
-    ok = static_cast<bool>(out);
+  int error = 0;
+  const int fd = open_for_append(file_);
+  if (fd < 0) {
+    error = errno;
+  } else {
+    // One write per line: with O_APPEND the lines of two processes never interleave.
+    const std::string line = json_line + '\n';
+    errno = EIO;  // what a short write leaves to report
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) error = errno;
+    ::close(fd);
   }
-  if (!ok && !warned_) {
+  if (error != 0 && !warned_) {
     warned_ = true;
-    log_warning("cannot write events to " + file_.string() + ": " + std::strerror(errno));
+    log_warning("cannot write events to " + file_.string() + ": " + std::strerror(error));
   }
-  return ok;
+  return error == 0;
 }
 
 }  // namespace tr
