@@ -338,20 +338,7 @@ void Scene::drop_stopped(const Transform& top) {
 
 void Scene::add_to_lists(GameObject& top) {
   std::vector<Component*> fixed, update, late;
-  std::vector<Transform*> stack{&top.transform_};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    GameObject& g = t->game_object();
-    if (!g.active_in_hierarchy_ || g.marked_for_removal_) continue;
-    for (auto& c : g.components_) {
-      if (!c->live_) continue;
-      if (c->wants(Component::kFixedUpdate)) fixed.push_back(c.get());
-      if (c->wants(Component::kUpdate)) update.push_back(c.get());
-      if (c->wants(Component::kLateUpdate)) late.push_back(c.get());
-    }
-    stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
-  }
+  collect_hooks({&top.transform_}, fixed, update, late);
   auto put = [&](std::vector<Component*>& list, const std::vector<Component*>& entries) {
     const auto [first, last] = segment_of(list, top.transform_);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(first),
@@ -408,7 +395,11 @@ void Scene::rebuild_lists() {
   fixed_list_.clear();
   update_list_.clear();
   late_list_.clear();
-  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+  collect_hooks({roots_.rbegin(), roots_.rend()}, fixed_list_, update_list_, late_list_);
+}
+
+void Scene::collect_hooks(std::vector<Transform*> stack, std::vector<Component*>& fixed,
+                          std::vector<Component*>& update, std::vector<Component*>& late) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -416,9 +407,9 @@ void Scene::rebuild_lists() {
     if (!g.active_in_hierarchy_ || g.marked_for_removal_) continue;
     for (auto& c : g.components_) {
       if (!c->live_) continue;
-      if (c->wants(Component::kFixedUpdate)) fixed_list_.push_back(c.get());
-      if (c->wants(Component::kUpdate)) update_list_.push_back(c.get());
-      if (c->wants(Component::kLateUpdate)) late_list_.push_back(c.get());
+      if (c->wants(Component::kFixedUpdate)) fixed.push_back(c.get());
+      if (c->wants(Component::kUpdate)) update.push_back(c.get());
+      if (c->wants(Component::kLateUpdate)) late.push_back(c.get());
     }
     stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
   }

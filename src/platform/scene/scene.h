@@ -135,6 +135,9 @@ class Scene {
   void drop_from_lists(const Transform& top);
   void drop_stopped(const Transform& top);
   void add_to_lists(GameObject& top);
+  // The live components of the active subtrees on `stack`, in walking order, by hook.
+  static void collect_hooks(std::vector<Transform*> stack, std::vector<Component*>& fixed,
+                            std::vector<Component*>& update, std::vector<Component*>& late);
   void compact_lists();
   template <class F>
   void walk(Component::Hook hook, std::vector<Component*>& list, F&& call);
