@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 namespace tr {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kFrame = 8192;
 
 // In-place radix-2 FFT; `x.size()` is a power of two.
@@ -22,7 +22,8 @@ void fft(std::vector<std::complex<double>>& x) {
     if (i < j) std::swap(x[i], x[j]);
   }
   for (size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> w = std::polar(1.0, -2 * kPi / static_cast<double>(len));
+    const std::complex<double> w =
+        std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
     for (size_t i = 0; i < n; i += len) {
       std::complex<double> wk = 1;
       for (size_t k = 0; k < len / 2; ++k) {
@@ -71,7 +72,7 @@ double energy_share(const std::vector<float>& samples, int rate, double lo_hz, d
   // side lets the first and last samples count fully too.
   std::vector<double> window(kFrame);
   for (int i = 0; i < kFrame; ++i)
-    window[i] = std::sin(kPi * (i + 0.5) / kFrame);
+    window[i] = std::sin(std::numbers::pi * (i + 0.5) / kFrame);
   const long long n = static_cast<long long>(samples.size());
   double band = 0, total = 0;
   std::vector<double> x(kFrame);
@@ -94,7 +95,7 @@ double energy_share(const std::vector<float>& samples, int rate, double lo_hz, d
 
 std::vector<float> high_passed(const std::vector<float>& samples, int rate, double cutoff_hz) {
   // The bilinear transform of the analogue two-pole Butterworth high-pass.
-  const double k = std::tan(kPi * cutoff_hz / rate), q = std::sqrt(0.5);
+  const double k = std::tan(std::numbers::pi * cutoff_hz / rate), q = std::sqrt(0.5);
   const double norm = 1 / (1 + k / q + k * k);
   const double b0 = norm, b1 = -2 * norm, b2 = norm;
   const double a1 = 2 * (k * k - 1) * norm, a2 = (1 - k / q + k * k) * norm;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tr {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 // Partials stay below this share of the sample rate (0.5 is the Nyquist frequency).
 constexpr double kTop = 0.45;
 }  // namespace
@@ -30,7 +30,7 @@ int WaveTables::slot(Wave wave) {
 WaveTables::WaveTables() {
   std::vector<double> sine(kSize);
   for (int i = 0; i < kSize; ++i)
-    sine[i] = std::sin(2 * kPi * i / kSize);
+    sine[i] = std::sin(2 * std::numbers::pi * i / kSize);
   // The same phase as the plain waves: the triangle peaks at 0, the square is high for the
   // first half, the saw rises from -1.
   for (Wave wave : {Wave::triangle, Wave::square, Wave::saw}) {
@@ -42,9 +42,10 @@ WaveTables::WaveTables() {
         double a = 0;
         int shift = 0;  // a quarter cycle turns the sine into a cosine
         if (wave == Wave::saw) {
-          a = -2 / (kPi * k);
+          a = -2 / (std::numbers::pi * k);
         } else if (k % 2 == 1) {
-          a = wave == Wave::square ? 4 / (kPi * k) : 8 / (kPi * kPi * k * k);
+          a = wave == Wave::square ? 4 / (std::numbers::pi * k)
+                                   : 8 / (std::numbers::pi * std::numbers::pi * k * k);
           shift = wave == Wave::triangle ? kSize / 4 : 0;
         }
         if (a == 0) continue;
