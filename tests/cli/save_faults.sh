@@ -9,9 +9,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 as_user=()
+assets=$(realpath "$(dirname "$0")/../../assets")
 if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   chown nobody:nogroup "$work"
+  # The build may sit where that user cannot reach (a private temp dir): play a copy.
+  cp "$exe" "$work/tressrun" && cp -r "$assets" "$work/assets" || fail "cannot copy the game"
+  chown -R nobody:nogroup "$work/tressrun" "$work/assets"
+  exe=$work/tressrun assets=$work/assets
 fi
 run() { "${as_user[@]}" "$@"; }
 # The directory's mode and owner, the save's entries and a regular file's bytes (the events log
@@ -37,7 +42,7 @@ for c in "${cases[@]}"; do
   (cd "$dir" && run bash -c "$setup") || fail "$name: cannot set up"
   before=$(state "$dir")
   out=$(run timeout 120 "$exe" --headless --scene game --autoplay collect --until win \
-    --data-dir "$dir" 2>&1 >/dev/null)
+    --assets "$assets" --data-dir "$dir" 2>&1 >/dev/null)
   rc=$?
   [ $rc -eq 0 ] || fail "$name: exit code $rc: $out"
   grep -qF -- "save file $dir/save.txt " <<<"$out" || fail "$name: the warning does not name the file: $out"

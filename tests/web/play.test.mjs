@@ -146,9 +146,10 @@ describe('the web build on a phone', () => {
     assert.ok(road > 0.35, `only ${(100 * road).toFixed(1)} % of the lower view is road`);
     const hud = hudShares(game);
     assert.ok(hud.label > 0.02 && hud.coins > 0.003, `no level label or coin count: ${JSON.stringify(hud)}`);
-    // The same probes find no HUD on the title: they tell the two apart.
+    // The title shows the coins to spend in the same corner, but no level label: that probe tells
+    // the two apart.
     const none = hudShares(title);
-    assert.ok(none.label < 0.002 && none.coins < 0.001, `the title looks like the HUD: ${JSON.stringify(none)}`);
+    assert.ok(none.label < 0.002, `the title has the game's level label: ${JSON.stringify(none)}`);
   });
 
   test('a drag to the left moves the runner left', async () => {
