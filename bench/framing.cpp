@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "common/game_components.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "course/scissors.h"
@@ -25,6 +24,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
+#include "play/game_components.h"
 #include "play/play_session.h"
 #include "play/trace.h"
 #include "runner/hair.h"

@@ -18,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include "bench_clock.h"
-#include "common/game_components.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "crowd/money.h"
@@ -32,6 +31,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
+#include "play/game_components.h"
 #include "play/play_session.h"
 #include "play/trace.h"
 #include "runner/hair.h"

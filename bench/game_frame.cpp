@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "bench_clock.h"
-#include "common/game_components.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_draw_list.h"
 #include "play/autoplay.h"
+#include "play/game_components.h"
 #include "play/play_session.h"
 #include "play/trace.h"
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "common/game_components.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
@@ -22,6 +21,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_list.h"
 #include "platform/scene/scene.h"
+#include "play/game_components.h"
 
 namespace {
 

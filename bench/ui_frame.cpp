@@ -7,7 +7,6 @@
 #include <memory>
 #include <sstream>
 
-#include "common/game_components.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/scene/scene.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_system.h"
+#include "play/game_components.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "common/game_components.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
+#include "play/game_components.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   static bool quiet = [] {

@@ -10,7 +10,6 @@
 #include "app/entry.h"
 #include "app/game_haptics.h"
 #include "app/game_sounds.h"
-#include "common/game_components.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
@@ -20,6 +19,7 @@
 #include "platform/backend/sdl/sdl_services.h"
 #include "platform/core/log.h"
 #include "platform/ui/notice.h"
+#include "play/game_components.h"
 #include "play/run_game.h"
 #include "shop/look_catalogue.h"
 

@@ -10,7 +10,6 @@
 
 #include "app/game_haptics.h"
 #include "app/game_sounds.h"
-#include "common/game_components.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
@@ -22,6 +21,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
+#include "play/game_components.h"
 #include "play/trace.h"
 #include "shop/look_catalogue.h"
 

@@ -1,3 +1,5 @@
+#include "app/register.h"
+
 #include "app/ApplicationCore.h"
 #include "app/BoneDraw.h"
 #include "app/Callouts.h"
@@ -9,7 +11,6 @@
 #include "app/fps.h"
 #include "app/sceneload.h"
 #include "app/sound_settings.h"
-#include "common/game_components.h"
 #include "platform/scene/registry.h"
 
 namespace tr {

@@ -1,4 +1,4 @@
-#include "common/game_components.h"
+#include "course/register.h"
 
 #include "course/Deadend.h"
 #include "course/RoadColor.h"

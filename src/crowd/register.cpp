@@ -1,4 +1,5 @@
-#include "common/game_components.h"
+#include "crowd/register.h"
+
 #include "crowd/CoinManager.h"
 #include "crowd/afroboss.h"
 #include "crowd/afroman.h"

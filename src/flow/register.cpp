@@ -1,4 +1,5 @@
-#include "common/game_components.h"
+#include "flow/register.h"
+
 #include "flow/GameManager.h"
 #include "platform/scene/registry.h"
 

@@ -1,4 +1,4 @@
-#include "common/game_components.h"
+#include "runner/register.h"
 
 #include "platform/scene/registry.h"
 #include "runner/braid.h"

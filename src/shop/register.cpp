@@ -1,4 +1,5 @@
-#include "common/game_components.h"
+#include "shop/register.h"
+
 #include "platform/scene/registry.h"
 #include "shop/look_card.h"
 #include "shop/look_wearer.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "common/game_components.h"
 #include "platform/app/engine.h"
 #include "platform/app/platform_components.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
+#include "play/game_components.h"
 
 namespace tr::test {
 
