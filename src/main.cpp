@@ -39,59 +39,32 @@ fs::path find_assets(const std::string& given, const char* argv0) {
   return TRESSRUN_SOURCE_ASSETS;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto parsed = tr::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tressrun: %s\n\n%s", parsed.error.c_str(), tr::usage_text().c_str());
-    return 2;
-  }
-  const tr::CommandLine& opt = parsed.options;
-  if (opt.help) {
-    std::fputs(tr::usage_text().c_str(), stdout);
-    return 0;
-  }
-  if (opt.version) {
-    std::printf("tressrun %s\n", TRESSRUN_VERSION);
-    return 0;
-  }
-  tr::set_log_verbose(opt.verbose);
-
-  tr::EngineConfig config;
-  config.assets_dir = find_assets(opt.assets_dir, argv[0]);
-  config.data_dir = opt.data_dir.empty() ? tr::default_data_dir() : fs::path(opt.data_dir);
-  config.headless = opt.headless;
-  tr::log_info("assets from " + config.assets_dir.string());
-  tr::Engine engine(config);
-  tr::register_platform_components(engine.registry());
-  tr::register_game_components(engine.registry());
-
+// The content and the game's sounds and vibrations; false (having said why) if the content is bad.
+bool load_game(tr::Engine& engine) {
   auto errors = engine.load_content();
   tr::LookCatalogue::load(engine.config().assets_dir, errors);  // the shop's, checked here once
   if (!errors.empty()) {
     for (const auto& e : errors)
       std::fprintf(stderr, "tressrun: %s\n", e.to_string().c_str());
-    return 2;
+    return false;
   }
   tr::install_game_haptics(engine);
   for (const std::string& problem : tr::install_game_sounds(engine))
     std::fprintf(stderr, "tressrun: sounds: %s\n", problem.c_str());
-  const std::string first = tr::entry_scene(opt, engine.scenes().build_list());
-  if (first.empty() || !engine.templates().find_scene(first)) {
-    std::fprintf(stderr, "tressrun: no scene named \"%s\"\n", first.c_str());
+  return true;
+}
+
+int play_headless(tr::Engine& engine, const tr::CommandLine& opt) {
+  if (!opt.screenshot.empty()) {
+    std::fprintf(stderr, "tressrun: --screenshot needs the window; drop --headless\n");
     return 2;
   }
-  if (opt.headless) {
-    if (!opt.screenshot.empty()) {
-      std::fprintf(stderr, "tressrun: --screenshot needs the window; drop --headless\n");
-      return 2;
-    }
-    if (!tr::open_entry(engine, opt)) return 2;
-    tr::HeadlessBackend headless;
-    return tr::run_game(engine, headless, opt);
-  }
+  if (!tr::open_entry(engine, opt)) return 2;
+  tr::HeadlessBackend headless;
+  return tr::run_game(engine, headless, opt);
+}
 
+int play_in_window(tr::Engine& engine, const tr::CommandLine& opt) {
   // The window: opened before the first scene loads, so the scene sees the window's services.
   tr::SdlBackendOptions window_options;
   window_options.fullscreen = opt.fullscreen;
@@ -141,4 +114,40 @@ int main(int argc, char** argv) {
     return 1;
   }
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = tr::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tressrun: %s\n\n%s", parsed.error.c_str(), tr::usage_text().c_str());
+    return 2;
+  }
+  const tr::CommandLine& opt = parsed.options;
+  if (opt.help) {
+    std::fputs(tr::usage_text().c_str(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("tressrun %s\n", TRESSRUN_VERSION);
+    return 0;
+  }
+  tr::set_log_verbose(opt.verbose);
+
+  tr::EngineConfig config;
+  config.assets_dir = find_assets(opt.assets_dir, argv[0]);
+  config.data_dir = opt.data_dir.empty() ? tr::default_data_dir() : fs::path(opt.data_dir);
+  config.headless = opt.headless;
+  tr::log_info("assets from " + config.assets_dir.string());
+  tr::Engine engine(config);
+  tr::register_platform_components(engine.registry());
+  tr::register_game_components(engine.registry());
+  if (!load_game(engine)) return 2;
+  const std::string first = tr::entry_scene(opt, engine.scenes().build_list());
+  if (first.empty() || !engine.templates().find_scene(first)) {
+    std::fprintf(stderr, "tressrun: no scene named \"%s\"\n", first.c_str());
+    return 2;
+  }
+  return opt.headless ? play_headless(engine, opt) : play_in_window(engine, opt);
 }

@@ -1,7 +1,12 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/saved_progress.h"
 
@@ -42,94 +47,119 @@ Exit codes: 0 success, 2 bad usage or content, 1 other failure.
 )";
 }
 
+namespace {
+
+// Options that are there or not.
+struct Flag {
+  std::string_view name;
+  bool CommandLine::*field;
+};
+constexpr Flag kFlags[] = {
+    {"--help", &CommandLine::help},
+    {"-h", &CommandLine::help},
+    {"--version", &CommandLine::version},
+    {"--headless", &CommandLine::headless},
+    {"--fullscreen", &CommandLine::fullscreen},
+    {"--verbose", &CommandLine::verbose},
+};
+
+// Options that take a word: where it goes, and the only words it may be (none: any).
+struct Word {
+  std::string_view name;
+  std::string CommandLine::*field;
+  std::vector<std::string_view> choices;
+};
+const Word kWords[] = {
+    {"--scene", &CommandLine::scene, {}},
+    {"--data-dir", &CommandLine::data_dir, {}},
+    {"--assets", &CommandLine::assets_dir, {}},
+    {"--screenshot", &CommandLine::screenshot, {}},
+    {"--script", &CommandLine::script, {}},
+    {"--record", &CommandLine::record, {}},
+    {"--trace", &CommandLine::trace, {}},
+    {"--until", &CommandLine::until, {"win", "lose", "end"}},
+    {"--autoplay", &CommandLine::autoplay, {"straight", "collect", "reckless"}},
+};
+
+// "a, b or c"
+std::string one_of(const std::vector<std::string_view>& choices) {
+  std::string text;
+  for (size_t k = 0; k < choices.size(); ++k) {
+    if (k > 0) text += k + 1 == choices.size() ? " or " : ", ";
+    text += choices[k];
+  }
+  return text;
+}
+
+// Options that take a whole number; the error, or empty once it is set.
+std::string set_number(const std::string& name, const std::string& v, CommandLine& o) {
+  const std::string given = ", not \"" + v + "\"";
+  if (name == "--levels") {
+    if (!parse_number(v, o.levels) || o.levels < 1)
+      return "--levels needs a whole number >= 1" + given;
+  } else if (name == "--steps" || name == "--screenshot-step") {
+    long long n = 0;
+    // A run of no steps would still take one: --steps counts from 1.
+    const long long least = name == "--steps" ? 1 : 0;
+    if (!parse_number(v, n) || n < least)
+      return name + " needs a whole number >= " + std::to_string(least) + given;
+    if (name == "--steps")
+      o.steps = n;
+    else
+      o.screenshot_step = n;
+  } else {
+    int n = 0;
+    // The game plays no level past the last one it can save.
+    if (!parse_number(v, n) || n < 0 || n > kMostLevel)
+      return "--level needs a level number 0-" + std::to_string(kMostLevel) + given;
+    o.level = n;
+  }
+  return {};
+}
+
+bool takes_number(const std::string& name) {
+  return name == "--levels" || name == "--steps" || name == "--screenshot-step" ||
+         name == "--level";
+}
+
+}  // namespace
+
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
   ParsedCommandLine result;
   CommandLine& o = result.options;
-  for (size_t i = 0; i < args.size(); ++i) {
+  for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
+    auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= args.size()) {
         result.error = a + " needs a value";
-        return false;
+        return std::nullopt;
       }
       // An empty value would quietly mean the default (the player's own data directory, say).
       if (args[i + 1].empty()) {
         result.error = a + " needs a value, not an empty one";
-        return false;
+        return std::nullopt;
       }
-      out = args[++i];
-      return true;
+      return args[++i];
     };
-    std::string v;
-    if (a == "--help" || a == "-h")
-      o.help = true;
-    else if (a == "--version")
-      o.version = true;
-    else if (a == "--headless")
-      o.headless = true;
-    else if (a == "--fullscreen")
-      o.fullscreen = true;
-    else if (a == "--verbose")
-      o.verbose = true;
-    else if (a == "--scene") {
-      if (!value(o.scene)) break;
-    } else if (a == "--data-dir") {
-      if (!value(o.data_dir)) break;
-    } else if (a == "--assets") {
-      if (!value(o.assets_dir)) break;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) break;
-    } else if (a == "--script") {
-      if (!value(o.script)) break;
-    } else if (a == "--record") {
-      if (!value(o.record)) break;
-    } else if (a == "--trace") {
-      if (!value(o.trace)) break;
-    } else if (a == "--until") {
-      if (!value(o.until)) break;
-      if (o.until != "win" && o.until != "lose" && o.until != "end") {
-        result.error = "--until takes win, lose or end, not \"" + o.until + "\"";
-        break;
-      }
-    } else if (a == "--autoplay") {
-      if (!value(o.autoplay)) break;
-      if (o.autoplay != "straight" && o.autoplay != "collect" && o.autoplay != "reckless") {
-        result.error = "--autoplay takes straight, collect or reckless, not \"" + o.autoplay + "\"";
-        break;
-      }
-    } else if (a == "--levels") {
-      if (!value(v)) break;
-      if (!parse_number(v, o.levels) || o.levels < 1) {
-        result.error = "--levels needs a whole number >= 1, not \"" + v + "\"";
-        break;
-      }
-    } else if (a == "--steps" || a == "--screenshot-step") {
-      if (!value(v)) break;
-      long long n = 0;
-      // A run of no steps would still take one: --steps counts from 1.
-      const long long least = a == "--steps" ? 1 : 0;
-      if (!parse_number(v, n) || n < least) {
-        result.error =
-            a + " needs a whole number >= " + std::to_string(least) + ", not \"" + v + "\"";
-        break;
-      }
-      if (a == "--steps")
-        o.steps = n;
-      else
-        o.screenshot_step = n;
-    } else if (a == "--level") {
-      if (!value(v)) break;
-      int n = 0;
-      // The game plays no level past the last one it can save.
-      if (!parse_number(v, n) || n < 0 || n > kMostLevel) {
-        result.error =
-            "--level needs a level number 0-" + std::to_string(kMostLevel) + ", not \"" + v + "\"";
-        break;
-      }
-      o.level = n;
+    const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                   [&](const Flag& f) { return f.name == a; });
+    const auto word = std::find_if(std::begin(kWords), std::end(kWords),
+                                   [&](const Word& w) { return w.name == a; });
+    if (flag != std::end(kFlags)) {
+      o.*flag->field = true;
+    } else if (word != std::end(kWords)) {
+      const auto v = value();
+      if (!v) break;
+      o.*word->field = *v;
+      const auto& choices = word->choices;
+      if (!choices.empty() && std::find(choices.begin(), choices.end(), *v) == choices.end())
+        result.error = a + " takes " + one_of(choices) + ", not \"" + *v + "\"";
+    } else if (takes_number(a)) {
+      const auto v = value();
+      if (!v) break;
+      result.error = set_number(a, *v, o);
     } else {
       result.error = "unknown option \"" + a + "\"";
-      break;
     }
   }
   return result;

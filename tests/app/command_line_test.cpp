@@ -32,6 +32,11 @@ TEST(CommandLine, RefusesWhatWouldQuietlyMeanSomethingElse) {
       {{"--levels", "0"}, "--levels needs a whole number >= 1"},
       {{"--scene"}, "--scene needs a value"},
       {{"--bogus"}, "unknown option \"--bogus\""},
+      // Words from a fixed set, and the first fault stops the reading.
+      {{"--until", "never"}, "--until takes win, lose or end, not \"never\""},
+      {{"--autoplay", "fast"}, "--autoplay takes straight, collect or reckless, not \"fast\""},
+      {{"--autoplay", "reckless", "--until", "end"}, ""},
+      {{"--levels", "x", "--bogus"}, "--levels needs a whole number >= 1, not \"x\""},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -46,14 +51,18 @@ TEST(CommandLine, RefusesWhatWouldQuietlyMeanSomethingElse) {
 }
 
 TEST(CommandLine, ReadsTheValuesItAccepts) {
-  const ParsedCommandLine p = parse_command_line(
-      {"--headless", "--level", "7", "--steps", "20", "--data-dir", "d", "--until", "win"});
+  const ParsedCommandLine p =
+      parse_command_line({"--headless", "-h", "--level", "7", "--steps", "20", "--data-dir", "d",
+                          "--until", "win", "--screenshot-step", "0", "--levels", "3"});
   ASSERT_EQ(p.error, "");
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.level, 7);
   EXPECT_EQ(p.options.steps, 20);
   EXPECT_EQ(p.options.data_dir, "d");
   EXPECT_EQ(p.options.until, "win");
+  EXPECT_TRUE(p.options.help);
+  EXPECT_EQ(p.options.screenshot_step, 0);
+  EXPECT_EQ(p.options.levels, 3);
 }
 
 }  // namespace
