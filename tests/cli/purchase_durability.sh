@@ -87,17 +87,31 @@ play() {  # the game itself is the process killed, not a shell around it
   exec "$exe" --headless --scene title --data-dir "$work/g" --script "$work/g/script" --steps "$steps" \
     >/dev/null 2>"$work/g/err"
 }
+# The kills are placed in the run's own time, measured here on a spare copy (the start-up, then
+# the whole run), so that a slower or faster machine still has them land while the game goes.
+mkdir "$work/t"
+timed_run() {  # milliseconds for a run of $1 steps
+  cp "$work/g/save.txt" "$work/t/"
+  local started
+  started=$(date +%s%N)
+  "$exe" --headless --scene title --data-dir "$work/t" --script "$work/g/script" --steps "$1" \
+    >/dev/null 2>&1 || fail "a run of $1 steps on the title failed"
+  echo $(( ($(date +%s%N) - started) / 1000000 ))
+}
+start_ms=$(timed_run 1)
+run_ms=$(timed_run "$steps")
 bought=0 kills=0 progress=""
 for kill in $(seq 10); do
   play &
   pid=$!
-  # Half the kills around where the purchases are (after a debug build's start-up of about
-  # 0.3 s); the rest anywhere in the run.
+  # Half the kills among the purchases (the script's first fifth of its steps); the rest
+  # anywhere from the start.
   if [ $((kill % 2)) -eq 0 ]; then
-    sleep "0.$((RANDOM % 5 + 2))$((RANDOM % 10))"
+    at=$(( start_ms + (run_ms - start_ms) * (RANDOM % 20) / 100 ))
   else
-    sleep "$((RANDOM % 2)).$((RANDOM % 10))$((RANDOM % 10))"
+    at=$(( run_ms * (RANDOM % 90 + 5) / 100 ))
   fi
+  sleep "$((at / 1000)).$(printf %03d $((at % 1000)))"
   kill -KILL $pid 2>/dev/null && kills=$((kills + 1))
   wait $pid 2>/dev/null
   grep -q "damaged" "$work/g/err" && fail "run $kill: the game found its save damaged: $(cat "$work/g/err")"
