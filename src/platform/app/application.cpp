@@ -37,9 +37,11 @@ void Application::frame(float real_seconds) {
     steps = scale > 0 ? 1 : 0;
     real_seconds = time.fixed_delta_time;
     frame_seconds = real_seconds * scale;
+    time.step_fraction = 1;
   } else {
     steps = clock_.advance(real_seconds, scale);
     frame_seconds = clock_.kept_seconds();
+    time.step_fraction = clock_.leftover();
   }
   for (int i = 0; i < steps && engine_.scenes().active() == scene; ++i) {
     // Components made since the last step start before anything looks at the scene or touches

@@ -13,6 +13,10 @@ struct Time {
   float time_scale = 1;            // 0 stops the fixed steps
   long long fixed_step_count = 0;  // fixed steps run since start
   long long frame_count = 0;
+  // How far the frame is from the last fixed step towards the next one, 0..1: the renderer
+  // draws what the step moved that far between its poses before and after it. 1 when every
+  // frame is one step (headless, lockstep).
+  float step_fraction = 1;
 };
 
 }  // namespace tr

@@ -76,6 +76,9 @@ GameObject& Scene::create_object(std::string name, Transform* parent) {
 void Scene::attach(GameObject& g, Transform* parent) {
   g.transform_.parent_ = parent;
   g.transform_.invalidate();
+  // Placed now, under this parent: drawn where it is until a later step moves it.
+  g.transform_.step_pose_.step = fixed_steps_;
+  g.transform_.step_pose_.parts = Transform::StepPose::placed;
   auto& siblings = parent ? parent->children_ : roots_;
   g.transform_.sibling_index_ = siblings.size();
   siblings.push_back(&g.transform_);
@@ -445,9 +448,11 @@ void Scene::walk(Component::Hook hook, std::vector<Component*>& list, F&& call) 
 
 void Scene::fixed_step() {
   const PhaseGuard phase(in_phase_);
+  stepping_ = ++fixed_steps_;
   walk(Component::kFixedUpdate, fixed_list_, [](Component& c) { c.fixed_update(); });
   for (size_t i = 0; i < systems_.size(); ++i)
     systems_[i].second->after_fixed_update();
+  stepping_ = 0;
 }
 
 void Scene::frame_update() {

@@ -7,6 +7,7 @@
 // removed objects get no further calls.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ class Scene {
   void frame_update();
   void end_frame();
   bool walking() const { return walking_; }
+  // Fixed steps begun in this scene, and the number of the one being run (0 between steps).
+  std::uint64_t fixed_steps() const { return fixed_steps_; }
+  std::uint64_t stepping() const { return stepping_; }
 
   // Runs start() on the component now if it is live and has not started.
   void ensure_started(Component& c);
@@ -161,6 +165,7 @@ class Scene {
   std::vector<GameObject*> stopped_in_walk_;  // whose stopped components leave after the walk
   size_t list_garbage_ = 0;                   // hooks dropped since the last compaction
   bool walking_ = false;
+  std::uint64_t fixed_steps_ = 0, stepping_ = 0;
   bool in_phase_ = false;  // inside fixed_step, frame_update or end_frame
 };
 

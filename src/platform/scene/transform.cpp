@@ -5,22 +5,37 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace tr {
 
 void Transform::set_local_position(const Vec3& p) {
   if (!is_finite(p)) return;
+  note_change(StepPose::moved);
   local_position_ = p;
   invalidate();
 }
 void Transform::set_local_rotation(const Rotation& r) {
+  note_change(StepPose::turned);
   local_rotation_ = r;
   invalidate();
 }
 void Transform::set_local_scale(const Vec3& s) {
   if (!is_finite(s)) return;
+  note_change(StepPose::scaled);
   local_scale_ = s;
   invalidate();
+}
+
+void Transform::note_change(StepPose::Part part) {
+  const std::uint64_t step = owner_.scene().stepping();
+  if (step == 0) {
+    step_pose_.parts &= ~part;
+    return;
+  }
+  if (step_pose_.step != step)
+    step_pose_ = {local_position_, local_rotation_, local_scale_, step, 0};
+  if (!(step_pose_.parts & StepPose::placed)) step_pose_.parts |= part;
 }
 
 void Transform::invalidate() const {
@@ -79,11 +94,13 @@ Vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const Vec3& p) {
   if (!is_finite(p)) return;  // a NaN must never reach a transform
+  note_change(StepPose::moved);
   local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
   invalidate();
 }
 
 void Transform::set_rotation(const Rotation& r) {
+  note_change(StepPose::turned);
   local_rotation_ = parent_ ? parent_->rotation().inverse() * r : r;
   invalidate();
 }

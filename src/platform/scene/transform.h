@@ -72,6 +72,20 @@ class Transform {
   Transform* find(std::string_view path) const;
   Transform* root();
 
+  // The local placement from before the fixed step that last changed it, and which parts that
+  // step changed, so the renderer can draw it between its last two step poses. A part set
+  // between steps (by a frame's update, a tap) is drawn as set; so is an object placed under a
+  // parent during the step.
+  struct StepPose {
+    enum Part : std::uint8_t { moved = 1, turned = 2, scaled = 4, placed = 8 };
+    Vec3 position{0};
+    Rotation rotation;
+    Vec3 scale{1};
+    std::uint64_t step = 0;  // the scene's fixed step (Scene::fixed_steps) that changed it
+    std::uint8_t parts = 0;
+  };
+  const StepPose& step_pose() const { return step_pose_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -81,6 +95,8 @@ class Transform {
   // transform has only dirty descendants, so invalidation stops at the first dirty one.
   void invalidate() const;
   void refresh_world() const;
+  // Each setter calls it before it changes `part`.
+  void note_change(StepPose::Part part);
 
   // What a root object's position() reads comes first, next to its object's own flags: a
   // step over many sleeping objects touches one cache line of each.
@@ -95,6 +111,7 @@ class Transform {
   mutable Mat4 world_{1};
   std::vector<Transform*> children_;
   size_t sibling_index_ = 0;  // in the parent's children_, or in the scene's roots
+  StepPose step_pose_;
 };
 
 }  // namespace tr

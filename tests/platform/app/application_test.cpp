@@ -1,6 +1,7 @@
 // The application loop: the active scene's buttons hear the touches the input system applies,
-// and in a window a slow frame runs at most a few fixed steps, the frame's update and animation
-// then advancing by the time those steps kept, not by the whole frame.
+// in a window a slow frame runs at most a few fixed steps, the frame's update and animation
+// then advancing by the time those steps kept, not by the whole frame, and each frame is drawn
+// at the clock's share of the next step.
 #include "platform/app/application.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,38 @@ TEST(ApplicationFrameTime, ASlowFrameAdvancesTheFrameByTheTimeTheStepsKept) {
   EXPECT_NEAR(clocks.update_seconds, clocks.step_seconds, 0.02) << "within one step";
   EXPECT_NEAR(clocks.frame_seconds, clocks.update_seconds, 1e-6);
   g_clocks = nullptr;
+}
+
+// A frame is drawn at the share of the next step its clock has gathered; headless and lockstep
+// frames are each one whole step, drawn as the step left them.
+TEST(ApplicationFrameTime, EachFrameIsDrawnAtTheClocksShareOfTheNextStep) {
+  struct Case {
+    const char* name;
+    bool headless, lockstep;
+    std::vector<float> frames;
+    float fraction;
+  };
+  const Case cases[] = {
+      {"a 60 Hz frame", false, false, {1.0f / 60}, 5.0f / 6},
+      {"two 60 Hz frames", false, false, {1.0f / 60, 1.0f / 60}, 4.0f / 6},
+      {"six 60 Hz frames: five steps exactly", false, false, std::vector<float>(6, 1.0f / 60), 0},
+      {"a 120 Hz frame after a stall", false, false, {0.25f, 1.0f / 120}, 0.5f + 5.0f / 12},
+      {"headless", true, false, {1.0f / 60}, 1},
+      {"lockstep in a window", false, true, {1.0f / 60, 1.0f / 60}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestEngine t;
+    ASSERT_TRUE(t.engine.templates().add_text("game", R"({"objects": []})", true).empty());
+    ASSERT_TRUE(t.engine.scenes().load_now("game"));
+    WindowedBackend window;
+    HeadlessBackend headless;
+    Application app(t.engine, c.headless ? static_cast<Backend&>(headless) : window);
+    app.set_lockstep(c.lockstep);
+    for (const float f : c.frames)
+      app.frame(f);
+    EXPECT_NEAR(t.engine.time().step_fraction, c.fraction, 1e-4f);
+  }
 }
 
 }  // namespace
