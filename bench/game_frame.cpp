@@ -91,7 +91,7 @@ class Play {
     const Camera* camera = render_list.main_camera();
     if (!camera) return 0;
     list.build(render_list, *camera, resolve_frame_settings(render_list.settings(), *camera),
-               frame_seconds, false);
+               frame_seconds, false, StepBlend::of(scene()));
     return list.instances().size();
   }
   long long steps() const { return steps_; }

@@ -64,7 +64,7 @@ void prepare_frames(benchmark::State& state, tr::Scene& scene) {
   const tr::FrameSettings settings = tr::resolve_frame_settings(list.settings(), camera);
   tr::DrawList draw_list;
   for (auto _ : state) {
-    draw_list.build(list, camera, settings, 1.0f / 60, false);
+    draw_list.build(list, camera, settings, 1.0f / 60, false, tr::StepBlend::of(scene));
     benchmark::DoNotOptimize(draw_list.instances().data());
   }
 }

@@ -46,11 +46,13 @@ Vec2 Camera::viewport_size() const {
 }
 
 Mat4 Camera::view_matrix() const {
+  return view_matrix(transform().position(), transform().rotation());
+}
+
+Mat4 Camera::view_matrix(const Vec3& eye, const Rotation& r) {
   // View space has x to the right, y up and looks down -z. Content puts the camera's right
   // (+X) on the right of the screen while it looks along +Z, so the view axes are right, up and
   // backward: a mirror of the world, which is why the renderer takes clockwise faces as front.
-  const Vec3 eye = transform().position();
-  const Rotation r = transform().rotation();
   const Vec3 right = r * Vec3(1, 0, 0);
   const Vec3 up = r * Vec3(0, 1, 0);
   const Vec3 back = r * Vec3(0, 0, -1);

@@ -31,6 +31,8 @@ class Camera : public Component {
   // The view size in pixels; defaults to the game view of the application services.
   Vec2 viewport_size() const;
   Mat4 view_matrix() const;
+  // The view of a camera placed at `eye` with rotation `r` (where it is drawn from).
+  static Mat4 view_matrix(const Vec3& eye, const Rotation& r);
   Mat4 projection_matrix() const;
   // The ray from the camera through screen pixel (x, y); z is ignored.
   Ray screen_point_to_ray(const Vec3& screen_point) const;

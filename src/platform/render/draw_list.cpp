@@ -72,7 +72,7 @@ FrameSettings resolve_frame_settings(const RenderSettings* settings, const Camer
 DrawList::DrawList() : buckets_(kBuckets) {}
 
 void DrawList::build(RenderList& list, const Camera& camera, const FrameSettings& settings,
-                     float frame_seconds, bool debug) {
+                     float frame_seconds, bool debug, const StepBlend& blend) {
   for (auto& b : buckets_)
     b.clear();
   transparent_.clear();
@@ -83,13 +83,18 @@ void DrawList::build(RenderList& list, const Camera& camera, const FrameSettings
   additive_.clear();
   lines_.clear();
 
-  const Vec3 eye = camera.transform().position();
+  eye_ = Vec3(drawn_world(camera.transform(), blend)[3]);
+  const Rotation eye_rotation = drawn_rotation(camera.transform(), blend);
+  eye_right_ = eye_rotation * Vec3(1, 0, 0);
+  eye_up_ = eye_rotation * Vec3(0, 1, 0);
+  view_ = Camera::view_matrix(eye_, eye_rotation);
+  const Vec3 eye = eye_;
   for (MeshRenderer* r : list.renderers()) {
     if (!r->visible) continue;
     const auto kind = mesh_kind_from_name(r->mesh);
     if (!kind) continue;  // refused when the content was checked; set wrongly by code since
     const Material* material = r->shared_material().get();
-    const Mat4 model = r->transform().local_to_world();
+    const Mat4 model = drawn_world(r->transform(), blend);
     const glm::mat3 linear(model);
     // A zero scale on any axis leaves nothing to see (and no normal matrix to take).
     if (!(std::abs(glm::determinant(linear)) > 1e-12f)) continue;
@@ -160,7 +165,7 @@ void DrawList::build(RenderList& list, const Camera& camera, const FrameSettings
     p->simulate(frame_seconds);
     if (p->particles().empty()) continue;
     const bool local = !p->world_space;
-    const Mat4 model = local ? p->transform().local_to_world() : Mat4(1);
+    const Mat4 model = local ? drawn_world(p->transform(), blend) : Mat4(1);
     const float scale = local ? uniform_scale(model) : 1.0f;
     auto& out = p->additive ? additive_ : blended_;
     for (const auto& particle : p->particles()) {

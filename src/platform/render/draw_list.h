@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/step_blend.h"
 
 namespace tr {
 
@@ -72,10 +73,17 @@ class DrawList {
  public:
   DrawList();
 
-  // Prepares the frame seen by `camera`. Runs the particle pass (simulating each live particle
+  // Prepares the frame seen by `camera`, everything that moved in the last fixed step (the
+  // camera too) drawn as `blend` says. Runs the particle pass (simulating each live particle
   // system by `frame_seconds`) and, with `debug` set, collects the scene's debug drawing.
   void build(RenderList& list, const Camera& camera, const FrameSettings& settings,
-             float frame_seconds, bool debug);
+             float frame_seconds, bool debug, const StepBlend& blend);
+
+  // Where the camera is drawn from: its view, its position and its right and up axes.
+  const Mat4& view() const { return view_; }
+  const Vec3& eye() const { return eye_; }
+  const Vec3& eye_right() const { return eye_right_; }
+  const Vec3& eye_up() const { return eye_up_; }
 
   const std::vector<MeshInstance>& instances() const { return instances_; }
   const std::vector<MeshBatch>& batches() const { return batches_; }  // opaque first
@@ -99,6 +107,8 @@ class DrawList {
   std::vector<BlobInstance> blobs_;
   std::vector<ParticleInstance> blended_, additive_;
   std::vector<LineVertex> lines_;
+  Mat4 view_{1};
+  Vec3 eye_{0}, eye_right_{1, 0, 0}, eye_up_{0, 1, 0};
 };
 
 }  // namespace tr

@@ -231,12 +231,11 @@ void Renderer::render(Scene& scene, int drawable_width, int drawable_height, con
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    list_.build(*list, *camera, s, frame_seconds, debug_overlay_);
-    view_matrix = camera->view_matrix();
+    list_.build(*list, *camera, s, frame_seconds, debug_overlay_, StepBlend::of(scene));
+    view_matrix = list_.view();
     projection = camera->projection_matrix();
     const Mat4 view_projection = projection * view_matrix;
-    const Transform& eye_t = camera->transform();
-    const Vec3 eye = eye_t.position();
+    const Vec3 eye = list_.eye();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -254,7 +253,7 @@ void Renderer::render(Scene& scene, int drawable_width, int drawable_height, con
     glDepthMask(GL_FALSE);
     draw_blobs(s, view_projection, eye);
     draw_meshes(s, view_projection, eye, true);
-    draw_particles(s, view_projection, eye, eye_t.right(), eye_t.up());
+    draw_particles(s, view_projection, eye, list_.eye_right(), list_.eye_up());
     if (debug_overlay_) draw_lines(view_projection);
   }
 

@@ -1,8 +1,10 @@
-// A frame's draw list, prepared without GL: what is drawn, how it is batched, the fog rule, blob
-// shadows, particles and the debug overlay's lines.
+// A frame's draw list, prepared without GL: what is drawn and where between the last two steps,
+// how it is batched, the fog rule, blob shadows, particles and the debug overlay's lines.
 #include "platform/render/draw_list.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
@@ -40,9 +42,9 @@ class MeshDrawListTest : public ::testing::Test {
     r.set_shared_material(t.engine.materials().find(material));
     return r;
   }
-  void build(bool debug = false, float dt = 0) {
+  void build(bool debug = false, float dt = 0, const StepBlend& blend = {}) {
     RenderList& list = scene.system<RenderList>();
-    list_.build(list, *camera, resolve_frame_settings(list.settings(), *camera), dt, debug);
+    list_.build(list, *camera, resolve_frame_settings(list.settings(), *camera), dt, debug, blend);
   }
   int drawn() const {
     int n = 0;
@@ -98,6 +100,36 @@ TEST_F(MeshDrawListTest, InstancesCarryTheirWorldPlacementAndNormalMatrix) {
   const Vec3 n = glm::normalize(inst.normal_matrix * glm::normalize(Vec3(1, 1, 0)));
   const Vec3 face_tangent = glm::mat3(inst.model) * glm::normalize(Vec3(1, -1, 0));
   EXPECT_NEAR(glm::dot(n, face_tangent), 0, 1e-5f);
+}
+
+// A mesh and the camera that the last step moved are drawn from and at their poses between
+// that step's two, by the blend's fraction: the view, the eye and the particles' axes alike.
+TEST_F(MeshDrawListTest, WhatTheLastStepMovedIsDrawnBetweenItsTwoPoses) {
+  struct Mover : Component {
+    std::function<void()> act;
+    void fixed_update() override { act(); }
+  };
+  MeshRenderer& r = add("box", "red", Vec3(0, 0, 5));
+  Transform& eye = camera->transform();
+  r.game_object().add_component<Mover>().act = [&] {
+    r.transform().set_position(Vec3(2, 0, 5));
+    eye.set_position(Vec3(0, 0, 1));
+    eye.set_rotation(Rotation::euler(0, 90, 0));
+  };
+  t.step(scene);
+  build(false, 0, StepBlend{scene.fixed_steps(), 0.5f});
+  EXPECT_NEAR(glm::distance(Vec3(list_.instances()[0].model[3]), Vec3(1, 0, 5)), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(list_.eye(), Vec3(0, 0, 0.5f)), 0, 1e-5f);
+  const Rotation half = Rotation::euler(0, 45, 0);
+  EXPECT_NEAR(glm::distance(list_.eye_right(), half * Vec3(1, 0, 0)), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(list_.eye_up(), half * Vec3(0, 1, 0)), 0, 1e-5f);
+  const Mat4 view = Camera::view_matrix(Vec3(0, 0, 0.5f), half);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_NEAR(glm::distance(list_.view()[c], view[c]), 0, 1e-5f) << "column " << c;
+
+  build(false, 0, StepBlend{scene.fixed_steps(), 1});
+  EXPECT_EQ(list_.view(), camera->view_matrix()) << "a whole step on: the camera's own view";
+  EXPECT_EQ(Vec3(list_.instances()[0].model[3]), Vec3(2, 0, 5));
 }
 
 TEST_F(MeshDrawListTest, TransparentMeshesComeLastFarToNear) {
