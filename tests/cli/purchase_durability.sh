@@ -100,8 +100,11 @@ timed_run() {  # milliseconds for a run of $1 steps
 }
 start_ms=$(timed_run 1)
 run_ms=$(timed_run "$steps")
-bought=0 kills=0 progress=""
-for kill in $(seq 10); do
+bought=0 kills=0 runs=0 progress=""
+# Ten kills; a run that ended before its kill counts as none and the times shrink, since the
+# machine's speed moves under load.
+while [ "$kills" -lt 10 ] && [ "$runs" -lt 40 ]; do
+  runs=$((runs + 1)) kill=$runs
   play &
   pid=$!
   # Half the kills among the purchases (the script's first fifth of its steps); the rest
@@ -112,7 +115,11 @@ for kill in $(seq 10); do
     at=$(( run_ms * (RANDOM % 90 + 5) / 100 ))
   fi
   sleep "$((at / 1000)).$(printf %03d $((at % 1000)))"
-  kill -KILL $pid 2>/dev/null && kills=$((kills + 1))
+  if kill -KILL $pid 2>/dev/null; then
+    kills=$((kills + 1))
+  else
+    start_ms=$((start_ms * 3 / 4)) run_ms=$((run_ms * 3 / 4))
+  fi
   wait $pid 2>/dev/null
   grep -q "damaged" "$work/g/err" && fail "run $kill: the game found its save damaged: $(cat "$work/g/err")"
   now=$("$writer" --check "$assets" "$work/g/save.txt" 2>&1) || fail "run $kill: $now"
@@ -125,11 +132,11 @@ for kill in $(seq 10); do
     grant
   fi
 done
-[ "$kills" -ge 5 ] || fail "only $kills of 10 runs were still going when killed"
+[ "$kills" -eq 10 ] || fail "only $kills of $runs runs were still going when killed"
 # One run left alone finishes the purchases from wherever the kills left them.
 (play) || fail "the last run exited $?: $(cat "$work/g/err")"
 now=$("$writer" --check "$assets" "$work/g/save.txt" 2>&1) || fail "after the last run: $now"
 [ "$now" = "$round $sale" ] || fail "after the last run the save holds $now, not all $sale looks"
 grep -q "^Money 0$" "$work/g/save.txt" || fail "all bought, yet: $(cat "$work/g/save.txt")"
 
-echo "ok: 100 kills of the writer ($purchases saves), $kills kills of the game on the title (looks bought after each kill:$progress)"
+echo "ok: 100 kills of the writer ($purchases saves), $kills kills of the game on the title in $runs runs (looks bought after each kill:$progress)"
