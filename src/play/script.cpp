@@ -31,7 +31,9 @@ std::string quoted_text(const std::string& line) {
   size_t cut = kShown;
   while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
     --cut;  // not inside a UTF-8 character
-  return "\"" + line.substr(0, cut) + "\"... (" + std::to_string(line.size()) + " bytes)";
+  std::string text = "\"";
+  text.append(line, 0, cut).append("\"... (").append(std::to_string(line.size())).append(" bytes)");
+  return text;
 }
 
 ScriptParseResult parse_script(const std::string& text) {

@@ -41,8 +41,11 @@ bool overlap(const Rect& a, const Rect& b) {
 }
 
 std::string describe(const Rect& r) {
-  return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" +
-         std::to_string(r.max.x) + ", " + std::to_string(r.max.y) + ")";
+  std::string text = "(";
+  text.append(std::to_string(r.min.x)).append(", ").append(std::to_string(r.min.y));
+  text.append(")-(").append(std::to_string(r.max.x)).append(", ");
+  text.append(std::to_string(r.max.y)).append(")");
+  return text;
 }
 
 // The rectangles of the live UI that show something: a label, a picture or a button.

@@ -86,7 +86,8 @@ TEST(Script, AMessageQuotesALongLineByItsStartAndLength) {
     EXPECT_LT(r.error.size(), 300u) << r.error.substr(0, 300);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error.substr(0, 300);
   }
-  EXPECT_EQ(quoted_text(huge), "\"" + huge.substr(0, 60) + "\"... (5000000 bytes)");
+  EXPECT_EQ(quoted_text(huge),
+            std::string("\"").append(huge, 0, 60).append("\"... (5000000 bytes)"));
 }
 
 }  // namespace

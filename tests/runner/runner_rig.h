@@ -24,12 +24,14 @@ namespace tr::test {
 inline std::string runner_rig_json(int segments) {
   std::string bone_list, children;
   for (int k = 0; k < segments; ++k) {
-    const std::string name = "s" + std::to_string(k);
-    bone_list += (k ? ", " : "") + std::string("\"hair/") + name + "\"";
-    children += (k ? ", " : "") + std::string("{\"name\": \"") + name +
-                "\", \"tag\": \"Hair\", \"position\": [0, " + std::to_string(0.1 * (k + 1)) +
-                ", 0], \"rotation\": [" + std::to_string(-5 * k) +
-                ", 0, 0], \"components\": [{\"type\": \"hairsigment\"}]}";
+    const std::string name = std::string("s").append(std::to_string(k));
+    const char* comma = k ? ", " : "";
+    bone_list.append(comma).append("\"hair/").append(name).append("\"");
+    children.append(comma).append("{\"name\": \"").append(name);
+    children.append("\", \"tag\": \"Hair\", \"position\": [0, ")
+        .append(std::to_string(0.1 * (k + 1)));
+    children.append(", 0], \"rotation\": [").append(std::to_string(-5 * k));
+    children.append(", 0, 0], \"components\": [{\"type\": \"hairsigment\"}]}");
   }
   return R"({
     "name": "runner", "tag": "Player", "rotation": [0, 180, 0],

@@ -154,7 +154,7 @@ std::string shortest_text(float value) {
   const int count = static_cast<int>(d.digits.size());
 
   std::string scientific = d.digits.substr(0, 1);
-  if (count > 1) scientific += "." + d.digits.substr(1);
+  if (count > 1) scientific.append(".").append(d.digits, 1);
   scientific += exponent_text(d.exponent);
 
   std::string fixed;
@@ -179,7 +179,7 @@ std::string scientific_text(float value, int digits_after_point) {
   if (std::isinf(value)) return sign + "inf";
   const Decimal d = scientific_parts(std::fabs(value), digits_after_point);
   std::string text = sign + d.digits.substr(0, 1);
-  if (digits_after_point > 0) text += "." + d.digits.substr(1);
+  if (digits_after_point > 0) text.append(".").append(d.digits, 1);
   return text + exponent_text(d.exponent);
 }
 

@@ -57,7 +57,7 @@ TEST(RenderList, ManyRemovalsKeepEveryOtherEntryListed) {
   std::vector<GameObject*> objects;
   std::vector<MeshRenderer*> renderers;
   for (int i = 0; i < 50; ++i) {
-    objects.push_back(&scene.create_object("o" + std::to_string(i)));
+    objects.push_back(&scene.create_object(std::string("o").append(std::to_string(i))));
     renderers.push_back(&objects.back()->add_component<MeshRenderer>());
   }
   for (int i = 0; i < 50; i += 3)
