@@ -12,7 +12,8 @@ tools/install-deps.sh
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 cmake --preset release -DTRESSRUN_BUILD_BENCH=ON >/dev/null
-cmake --build --preset release --target bench_game bench_game_frame bench_physics -j"$jobs" >/dev/null
+cmake --build --preset release --target bench_game bench_game_frame bench_physics bench_frame_motion \
+  -j"$jobs" >/dev/null
 bench=build/release/bench
 out=$(mktemp)
 xvfb_pid=
@@ -33,6 +34,9 @@ run "$bench/bench_game" sleeping
 run "$bench/bench_game" build
 run "$bench/bench_game" memory
 run "$bench/bench_physics" 500
+# Smoothness and touch latency at 60, 90 and 120 Hz, blended and not, side by side: the game's
+# loop behind a window back-end with a fake clock, drawn through the draw list (no GL needed).
+run "$bench/bench_frame_motion"
 
 # 5, 7: a display for the renderer, already running when each timed process starts.
 display=90

@@ -11,9 +11,9 @@ namespace {
 
 using StepPose = Transform::StepPose;
 
-// Nothing in play moves this far in one step (the runner's top speed is 0.3 a step, a coin
-// flying to the counter about 1): a step that does has put the thing somewhere new (the camera
-// back at the start of a new level), and it is drawn there, not swept across the screen.
+// Nothing drawn in play moves this far in one step (the runner runs 0.3 a step and is thrown at
+// the boss at 1.5 at most): a step that does has put the thing somewhere new (the camera back at
+// the start of a new level), and it is drawn there, not swept across the screen.
 constexpr float kJump = 5;
 
 // Whether the last step moved `t` itself, by less than a jump.
