@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/LandedStep.h"
 #include "platform/app/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -37,11 +38,7 @@ bool Callouts::look_for(const std::string& note, Look& out) {
 }
 
 void Callouts::awake() {
-  // The engine keeps its listeners for good; this one goes quiet when the scene is replaced.
-  inbox_ = std::make_shared<std::vector<std::string>>();
-  engine().listen_to_notes([weak = std::weak_ptr(inbox_)](const std::string& note) {
-    if (auto inbox = weak.lock()) inbox->push_back(note);
-  });
+  inbox_.listen(engine());
 }
 
 void Callouts::show(const Look& look) {
@@ -59,15 +56,25 @@ void Callouts::show(const Look& look) {
       {&rect, &text, look.position, 0, look.seconds, look.rise, look.font_size, look.color.a});
 }
 
+std::optional<ColorRGBA> Callouts::landing_color(const std::string& multiplier) const {
+  // The step keeps its own colour while it is lit, so ask the lighting first.
+  for (const LandedStep* lit : scene().find_components<LandedStep>())
+    if (auto c = lit->landed_color()) return c;
+  return LandedStep::step_color(scene(), multiplier);
+}
+
 void Callouts::update() {
   const double now = engine().time().time;
-  for (const std::string& note : std::exchange(*inbox_, {})) {
+  for (const std::string& note : inbox_.take()) {
     if (note == "shave") {
       if (now - last_shave_ < kShaveGap) continue;
       last_shave_ = now;
     }
     Look look;
-    if (look_for(note, look)) show(look);
+    if (!look_for(note, look)) continue;
+    if (note.rfind("boss_land:", 0) == 0)
+      if (auto c = landing_color(note.substr(10))) look.color = *c;
+    show(look);
   }
   const float dt = engine().time().delta_time;
   for (Live& l : live_) {

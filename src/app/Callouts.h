@@ -1,14 +1,15 @@
 // Callouts: short HUD labels that answer the game's notes, so each event reads at a glance:
 // "+" by the hair gauge for a balm, "-" for a cut or a shave, "+1" by the coin counter for a
-// stickman knocked down, "x4.7" in the middle of the screen when the boss lands on its step.
-// Each label rises, swells in and fades out, then is removed. Presentation only: it hears the
-// notes and changes nothing in play.
+// stickman knocked down, "x4.7" in the middle of the screen, in the colour of the step the boss
+// lands on. Each label rises, swells in and fades out, then is removed. Presentation only: it hears
+// the notes and changes nothing in play.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/note_inbox.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -47,8 +48,10 @@ class Callouts : public Component {
     float alpha = 1;
   };
   void show(const Look& look);
+  // The landed step's colour, for its "x4.7".
+  std::optional<ColorRGBA> landing_color(const std::string& multiplier) const;
 
-  std::shared_ptr<std::vector<std::string>> inbox_;
+  NoteInbox inbox_;
   std::vector<Live> live_;
   double last_shave_ = -1e9;
 };

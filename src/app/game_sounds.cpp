@@ -189,8 +189,11 @@ void SoundCues::hear(const std::string& note) {
     once("whoosh");
   } else if (note == "balm") {
     once("pop");
-  } else if (note == "stickman_down" || note == "afroman_down") {
+  } else if (note == "stickman_down") {
     once("thud");
+  } else if (note == "afroman_down") {
+    // An afroman is bigger than a stickman: the landing's slam, higher, as a whack.
+    once("slam", 1.5f);
   } else if (note == "coin_counted") {
     const double now = time_->time;
     coin_run_ = now - last_coin_ < kCoinRunGap ? std::min(coin_run_ + 1, 12) : 0;

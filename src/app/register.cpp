@@ -2,12 +2,17 @@
 
 #include "app/ApplicationCore.h"
 #include "app/BoneDraw.h"
+#include "app/BossWhip.h"
+#include "app/BraidDraw.h"
 #include "app/Callouts.h"
 #include "app/CameraDepthRenderActive.h"
+#include "app/EventBursts.h"
 #include "app/FaceBookManager.h"
 #include "app/HairGauge.h"
 #include "app/Hand.h"
 #include "app/HiddenUnderOverlay.h"
+#include "app/LandedStep.h"
+#include "app/ScreenShake.h"
 #include "app/fps.h"
 #include "app/sceneload.h"
 #include "app/sound_settings.h"
@@ -27,6 +32,11 @@ void register_app_components(ComponentRegistry& registry) {
   registry.add<HiddenUnderOverlay>("HiddenUnderOverlay");
   registry.add<fps>("fps");
   registry.add<Callouts>("Callouts");
+  registry.add<ScreenShake>("ScreenShake");
+  registry.add<EventBursts>("EventBursts");
+  registry.add<BossWhip>("BossWhip");
+  registry.add<LandedStep>("LandedStep");
+  registry.add<BraidDraw>("BraidDraw");
   registry.add<CameraDepthRenderActive>("CameraDepthRenderActive");
   registry.add<BoneDraw>("BoneDraw");
   registry.add<SoundSettings>("SoundSettings")

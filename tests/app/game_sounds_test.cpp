@@ -199,11 +199,16 @@ TEST(GameSounds, EachNoteSoundsOnceAStep) {
     const char* music;  // the music it brings in, or nullptr
   };
   const Case cases[] = {
-      {"cut", "snip", 1, nullptr},           {"blow", "whoosh", 1, nullptr},
-      {"balm", "pop", 1, nullptr},           {"stickman_down", "thud", 1, nullptr},
-      {"afroman_down", "thud", 1, nullptr},  {"boss_launch", "launch", 1, "finale"},
-      {"boss_land:3.5", "slam", 1, nullptr}, {"coin_counted", "coin", 1, nullptr},
-      {"level_built:3", nullptr, 1, "run"},  {"saved", nullptr, 1, nullptr},
+      {"cut", "snip", 1, nullptr},
+      {"blow", "whoosh", 1, nullptr},
+      {"balm", "pop", 1, nullptr},
+      {"stickman_down", "thud", 1, nullptr},
+      {"afroman_down", "slam", 1.5f, nullptr},
+      {"boss_launch", "launch", 1, "finale"},
+      {"boss_land:3.5", "slam", 1, nullptr},
+      {"coin_counted", "coin", 1, nullptr},
+      {"level_built:3", nullptr, 1, "run"},
+      {"saved", nullptr, 1, nullptr},
       {"trim", nullptr, 1, nullptr},
   };
   for (const Case& c : cases) {

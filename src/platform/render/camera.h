@@ -21,6 +21,9 @@ class Camera : public Component {
   // The path asked for; the renderer draws forward whatever is asked and reports it here.
   int rendering_path = 0;
   int depth_texture_mode = 0;
+  // A jolt of the drawn view alone (screen shake), in the camera's own axes: the renderer moves
+  // its eye by it, while the transform, rays and screen points stay as play left them.
+  Vec3 view_jolt{0};
 
   void visit_fields(FieldVisitor& v) override;
   void validate(ContentErrors& errors) const override;

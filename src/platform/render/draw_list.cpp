@@ -83,8 +83,8 @@ void DrawList::build(RenderList& list, const Camera& camera, const FrameSettings
   additive_.clear();
   lines_.clear();
 
-  eye_ = Vec3(drawn_world(camera.transform(), blend)[3]);
   const Rotation eye_rotation = drawn_rotation(camera.transform(), blend);
+  eye_ = Vec3(drawn_world(camera.transform(), blend)[3]) + eye_rotation * camera.view_jolt;
   eye_right_ = eye_rotation * Vec3(1, 0, 0);
   eye_up_ = eye_rotation * Vec3(0, 1, 0);
   view_ = Camera::view_matrix(eye_, eye_rotation);

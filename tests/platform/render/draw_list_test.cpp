@@ -132,6 +132,21 @@ TEST_F(MeshDrawListTest, WhatTheLastStepMovedIsDrawnBetweenItsTwoPoses) {
   EXPECT_EQ(Vec3(list_.instances()[0].model[3]), Vec3(2, 0, 5));
 }
 
+TEST_F(MeshDrawListTest, TheViewJoltMovesTheDrawnEyeInTheCamerasAxesOnly) {
+  Transform& eye = camera->transform();
+  eye.set_position(Vec3(1, 2, 3));
+  eye.set_rotation(Rotation::euler(0, 90, 0));
+  const Mat4 own = camera->view_matrix();
+  camera->view_jolt = Vec3(0.2f, -0.1f, 0);
+  build();
+  const Vec3 expected = Vec3(1, 2, 3) + eye.rotation() * Vec3(0.2f, -0.1f, 0);
+  EXPECT_NEAR(glm::distance(list_.eye(), expected), 0, 1e-5f);
+  EXPECT_EQ(list_.view(), Camera::view_matrix(list_.eye(), eye.rotation()));
+  // Play's view of the camera stays where the transform is.
+  EXPECT_EQ(camera->view_matrix(), own);
+  EXPECT_EQ(eye.position(), Vec3(1, 2, 3));
+}
+
 TEST_F(MeshDrawListTest, TransparentMeshesComeLastFarToNear) {
   add("box", "glass", Vec3(0, 0, 5));
   add("box", "glass", Vec3(0, 0, 20));
