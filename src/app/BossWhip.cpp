@@ -7,6 +7,7 @@
 #include "common/tags.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/step_blend.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -48,7 +49,10 @@ bool BossWhip::ends(Vec3& from, Vec3& to) const {
   GameObject* root = scene().find_with_tag(tags::RootHair);
   const hair* chain = root ? root->get_component<hair>() : nullptr;
   if (!chain || chain->hairbone.empty() || !chain->hairbone.back()) return false;
-  from = chain->hairbone.back()->transform().position();
+  // Where they are drawn this frame, so the whip stays on the hair and the boss on screen.
+  const StepBlend blend = StepBlend::of(scene());
+  auto drawn = [&](const Transform& t) { return Vec3(drawn_world(t, blend)[3]); };
+  from = drawn(chain->hairbone.back()->transform());
   GameObject* gm = scene().find_with_tag(tags::GM);
   const GameFlow* flow = gm ? gm->get_component<GameFlow>() : nullptr;
   GameObject* boss = flow ? flow->boss() : nullptr;
@@ -56,7 +60,7 @@ bool BossWhip::ends(Vec3& from, Vec3& to) const {
   // The boss flies as a ragdoll: aim at the middle of its bodies.
   const auto bodies = boss->get_components_in_children<Rigidbody>();
   if (bodies.empty()) {
-    to = boss->transform().position();
+    to = drawn(boss->transform());
     return true;
   }
   to = Vec3(0);

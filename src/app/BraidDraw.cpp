@@ -9,6 +9,7 @@
 #include "common/spinmode.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/step_blend.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -112,10 +113,13 @@ std::vector<Vec3> BraidDraw::hanging(const Vec3& root, const Vec3& behind, float
 }
 
 std::vector<Vec3> BraidDraw::drawn_points() const {
-  const Vec3 root = transform().position();
+  // Where the head and the segments are drawn this frame (between their last two step poses),
+  // so the plait stays on the head that is drawn.
+  const StepBlend blend = StepBlend::of(scene());
+  const Vec3 root(drawn_world(transform(), blend)[3]);
   std::vector<Vec3> chain{root};
   for (const auto& seg : chain_->hairbone)
-    if (seg) chain.push_back(seg->transform().position());
+    if (seg) chain.push_back(Vec3(drawn_world(seg->transform(), blend)[3]));
   if (running_ >= 1) return chain;
   const player* runner = chain_->PL.get();
   const Vec3 behind = runner ? -runner->transform().forward() : Vec3(0, 0, -1);
