@@ -352,17 +352,36 @@ void level_build_scaling() {
        "most_over_10_sections", "target <= 2");
 }
 
+// Forgets the peak so far: the peak from here on starts at what is resident now.
+void reset_peak_rss() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The first level is played first and again as the hundredth, after 99 others (assembled ones
+// among them, bigger than it): the peak of the same play both times, each from the moment its
+// level is built, so whatever the levels in between leave behind (pools, caches, a fragmented
+// heap) shows, and their own size does not.
 void memory() {
   Game g(0);
   Autoplay bot(Autoplay::Strategy::collect);
-  long first = 0, tenth = 0, last = 0;
+  const long start_up = peak_rss_kb();
+  reset_peak_rss();
+  long first = 0, tenth = 0, highest = 0, last = 0;
   int levels = 0;
   bool was_end = false;
   long long tap_at = -1;
+  int playing = g.gm().IndLevel;
+  require(playing == 0, "the game did not start at level 0");
   for (long long step = 0; levels < 100 && step < 4000000; ++step) {
     if (tap_at >= 0 && step >= tap_at) {
       tap_at = -1;
+      if (levels == 99) g.gm().IndLevel = 0;
       g.gm().createlevel();  // what the next or retry button calls
+      playing = g.gm().IndLevel;
+      if (levels == 99) {
+        highest = peak_rss_kb();
+        reset_peak_rss();
+      }
     } else {
       bot.step(g.scene(), step, g.engine->input());
     }
@@ -375,17 +394,21 @@ void memory() {
       if (levels == 10) tenth = peak_rss_kb();
       last = peak_rss_kb();
       tap_at = step + 25;
+      if (levels == 100) require(playing == 0, "the last level is not the first again");
     }
     was_end = end;
   }
   require(levels == 100, "the bot did not finish 100 levels");
   line("memory_100_levels", static_cast<double>(last) / static_cast<double>(first),
        "of_first_level", "target <= 1.1");
-  // The first level is an authored one, smaller than the assembled ones after it: from the
-  // tenth on, the same kinds of level come and go, so growth there would be a leak.
-  line("memory_100_levels_vs_10", static_cast<double>(last) / static_cast<double>(tenth),
+  // From the tenth level on the same kinds of level come and go: growth there would be a leak.
+  line("memory_100_levels_vs_10", static_cast<double>(highest) / static_cast<double>(tenth),
        "of_tenth_level", "no leak: near 1");
-  line("memory_peak", static_cast<double>(last) / 1024, "MiB", "absolute");
+  // The biggest level's peak over the first's: how much bigger the assembled levels are.
+  line("memory_biggest_vs_first", static_cast<double>(highest) / static_cast<double>(first),
+       "of_first_level", "for reference");
+  line("memory_peak", static_cast<double>(std::max({start_up, highest, last})) / 1024, "MiB",
+       "absolute");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "flow/saved_session.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
+#include "platform/core/free_memory.h"
 #include "platform/core/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene.h"
@@ -202,6 +203,7 @@ void GameManager::watch_for_win() {
     Records->level_won({CurLevelMoney, std::exchange(landedcoof, 0.0f), Money, IndLevel});
   // The level is won and its coins counted: closing the game on this screen keeps both.
   save_progress();
+  return_free_memory();  // what the play let go of (a knocked crowd, its coins) is not kept
 }
 
 void GameManager::advance_progress() {
@@ -237,6 +239,7 @@ void GameManager::watch_for_loss() {
   // Coins still flying are lost with the level.
   for (GameObject* coin : scene().find_all_with_tag(tags::Coin))
     scene().destroy(*coin);
+  return_free_memory();  // what the play let go of (a knocked crowd, its coins) is not kept
 }
 
 void GameManager::createlevel() {
