@@ -2,14 +2,18 @@
 // headless with a bot (collect unless named) and prints per level, through the camera's own
 // projection at the default 9:16 view:
 //   the share of Run steps with the hair's last segment on screen, and
-//   the share of cut and shave notes with the object that cut on screen at that moment.
+//   the share of cut and shave notes with the object that cut on screen at that moment, and
+//   of the bonus coins released at the boss's landing, how many reached the counter while the
+//   player could watch them, before the win screen's sweep counted the rest.
 // A figure under its target marks the line with "MISS"; the program exits 0 either way, since
 // the figures are for looking at while tuning the camera.
 //   bench_framing [collect|straight|reckless]
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/spinmode.h"
 #include "common/tags.h"
@@ -61,9 +65,17 @@ GameObject* nearest_cutter(Scene& scene, const hair& h) {
 struct Shares {
   int run_steps = 0, tip_seen = 0;
   int cuts = 0, cutter_seen = 0;
+  int bonus_released = 0, bonus_seen = 0;
   int levels = 0;
   bool won = false;
 };
+
+std::vector<Ref<GameObject>> coins_in_flight(const Scene& scene) {
+  std::vector<Ref<GameObject>> out;
+  for (GameObject* coin : scene.find_all_with_tag(tags::Coin))
+    out.emplace_back(coin);
+  return out;
+}
 
 Shares frame_level(int level, Autoplay::Strategy strategy) {
   EngineConfig config;
@@ -91,7 +103,9 @@ Shares frame_level(int level, Autoplay::Strategy strategy) {
   out.levels =
       static_cast<int>(scene.find_with_tag(tags::GM)->get_component<GameManager>()->Levels.size());
   // Judged when the note is raised, inside the physics step, with the cutter where it cut.
+  bool landed = false;
   engine.listen_to_notes([&](const std::string& note) {
+    if (note.rfind("boss_land:", 0) == 0) landed = true;
     if (note != "cut" && note != "shave") return;
     Camera* cam = main_camera();
     hair* h = root_hair();
@@ -102,6 +116,10 @@ Shares frame_level(int level, Autoplay::Strategy strategy) {
     if (cutter && on_screen(*cam, cutter->transform().position())) ++out.cutter_seen;
   });
 
+  // Coins flying before the landing (a late stickman's) are not the bonus: the bonus is what
+  // the landing step adds. A bonus coin gone before the win screen reached the counter.
+  std::vector<Ref<GameObject>> before_landing, bonus;
+  bool bonus_taken = false;
   Autoplay bot(strategy);
   for (long long step = 0; step < 20000; ++step) {
     bot.step(scene, step, engine.input());
@@ -120,6 +138,18 @@ Shares frame_level(int level, Autoplay::Strategy strategy) {
         ++out.tip_seen;
     }
     const GameSnapshot s = take_snapshot(scene);
+    if (!landed) {
+      before_landing = coins_in_flight(scene);
+    } else if (!bonus_taken) {
+      bonus_taken = true;
+      for (const Ref<GameObject>& coin : coins_in_flight(scene))
+        if (std::find(before_landing.begin(), before_landing.end(), coin) == before_landing.end())
+          bonus.push_back(coin);
+      out.bonus_released = static_cast<int>(bonus.size());
+    } else if (!s.win) {
+      out.bonus_seen = static_cast<int>(
+          std::count_if(bonus.begin(), bonus.end(), [](const Ref<GameObject>& c) { return !c; }));
+    }
     if (s.win || s.lose) {
       out.won = s.win;
       break;
@@ -146,15 +176,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_framing: no bot named \"%s\"\n", name.c_str());
     return 2;
   }
-  std::printf("level  run_steps  tip_in_view  cuts  cutter_in_view  end  (%s bot)\n", name.c_str());
+  std::printf("level  run_steps  tip_in_view  cuts  cutter_in_view  bonus_seen  end  (%s bot)\n",
+              name.c_str());
   int levels = 1;
   for (int level = 0; level < levels; ++level) {
     const Shares s = frame_level(level, strategy);
     levels = s.levels;
     const double tip = share(s.tip_seen, s.run_steps), cut = share(s.cutter_seen, s.cuts);
-    std::printf("%5d  %9d  %10.1f%%  %4d  %13.1f%%  %s%s%s\n", level, s.run_steps, tip * 100,
-                s.cuts, cut * 100, s.won ? "win " : "lose", tip < kHairTarget ? "  MISS tip" : "",
-                cut < kCutterTarget ? "  MISS cutter" : "");
+    std::printf("%5d  %9d  %10.1f%%  %4d  %13.1f%%  %4d / %-4d  %s%s%s%s\n", level, s.run_steps,
+                tip * 100, s.cuts, cut * 100, s.bonus_seen, s.bonus_released,
+                s.won ? "win " : "lose", tip < kHairTarget ? "  MISS tip" : "",
+                cut < kCutterTarget ? "  MISS cutter" : "",
+                s.bonus_seen < s.bonus_released ? "  MISS bonus" : "");
   }
   return 0;
 }
