@@ -71,10 +71,12 @@ TEST(BraidDraw, HangsDownTheBackBeforeTheRunAndGrowsWithTheHair) {
       EXPECT_GE(p.y, ground);
       EXPECT_GE(glm::dot(p - head, behind), -0.05f);  // behind the runner, not in front
     }
-    // Down the back: the tip hangs well below the head, not out of it like a candle.
-    EXPECT_LT(r.lobes().back()->position().y, head.y - 0.5f);
+    // Down the back: the tip hangs well below the head, not out of it like a candle; both
+    // figures scale with how long the chain is laid out.
+    const float chain = length * static_cast<float>(r.chain->hairbone.size());
+    EXPECT_LT(r.lobes().back()->position().y, head.y - 0.4f * chain);
     const float reach = distance(r.lobes().back()->position(), head);
-    EXPECT_GT(reach, reach_before + 0.5f);  // a longer braid at a glance
+    EXPECT_GT(reach, reach_before + 0.25f * chain);  // a longer braid at a glance
     reach_before = reach;
     for (size_t k = 0; k < segments.size(); ++k)
       EXPECT_EQ(r.chain->hairbone[k]->transform().position(), segments[k]);

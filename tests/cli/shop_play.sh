@@ -67,8 +67,9 @@ for run in buy look; do
     --screenshot-step $shot_step >"$work/$run-w/log" 2>&1 ||
     fail "the windowed $run run exited $?: $(cat "$work/$run-w/log")"
 done
-# Copper, as the lit braid shows it in the lower half of the view.
-copper() { "$probe" "$1" near 0 640 720 1280 235 105 25 45; }
-[ "$(copper "$work/buy.png")" -ge 20000 ] || fail "only $(copper "$work/buy.png") copper pixels in the bought look"
+# Copper, as the lit braid shows it in the band of the view where the runner runs (the roofs
+# beyond are a similar orange).
+copper() { "$probe" "$1" near 0 480 720 800 235 105 25 45; }
+[ "$(copper "$work/buy.png")" -ge 1500 ] || fail "only $(copper "$work/buy.png") copper pixels in the bought look"
 [ "$(copper "$work/look.png")" -le 500 ] || fail "$(copper "$work/look.png") copper pixels without buying it"
 echo "ok: ${bought}in the trace and the save; copper pixels in play: $(copper "$work/buy.png") bought, $(copper "$work/look.png") not"

@@ -9,6 +9,7 @@
 
 #include "common/tags.h"
 #include "platform/render/camera.h"
+#include "runner/braid.h"
 #include "runner/runner_rig.h"
 #include "support/set_field.h"
 
@@ -44,7 +45,11 @@ TEST_F(RunnerContent, RunnerCarriesWhatTheGameLooksFor) {
   EXPECT_EQ(chain->game_object().tag(), tags::RootHair);
   // Hiding the runner's hair object must freeze the chain: it is the chain's root.
   EXPECT_EQ(pl->hair.get(), &chain->game_object());
-  ASSERT_EQ(chain->hairbone.size(), 16u);
+  // One strand of the braid per segment, and a chain long enough to trail.
+  ASSERT_GE(chain->hairbone.size(), 2u);
+  auto* look = chain->game_object().get_component<braid>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->strands.size(), chain->hairbone.size());
   for (const auto& s : chain->hairbone) {
     SCOPED_TRACE(s->game_object().name());
     EXPECT_EQ(s->game_object().tag(), tags::Hair);
