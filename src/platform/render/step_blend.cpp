@@ -24,25 +24,49 @@ bool blended(const Transform& t, const StepBlend& blend) {
   return !(p.parts & StepPose::moved) || glm::distance(p.position, t.local_position()) <= kJump;
 }
 
-struct Local {
-  Vec3 position;
+// Where and how `t` is drawn in the world.
+struct Drawn {
+  Mat4 world;
   glm::quat rotation;
-  Vec3 scale;
 };
 
-Local drawn_local(const Transform& t, const StepBlend& blend) {
-  Local l{t.local_position(), t.local_rotation().quat(), t.local_scale()};
-  if (!blended(t, blend)) return l;
+// `t` drawn under its parent drawn as `parent`: the parts the last step changed blended, a
+// world position or rotation put since then where it was put.
+Drawn drawn_under(const Drawn& parent, const Transform& t, const StepBlend& blend) {
+  Vec3 position = t.local_position();
+  glm::quat rotation = t.local_rotation().quat();
+  Vec3 scale = t.local_scale();
   const StepPose& p = t.step_pose();
-  const float f = blend.fraction;
-  if (p.parts & StepPose::moved) l.position = glm::mix(p.position, l.position, f);
-  if (p.parts & StepPose::turned) l.rotation = glm::slerp(p.rotation.quat(), l.rotation, f);
-  if (p.parts & StepPose::scaled) l.scale = glm::mix(p.scale, l.scale, f);
-  return l;
+  if (blended(t, blend)) {
+    const float f = blend.fraction;
+    if (p.parts & StepPose::moved) position = glm::mix(p.position, position, f);
+    if (p.parts & StepPose::turned) rotation = glm::slerp(p.rotation.quat(), rotation, f);
+    if (p.parts & StepPose::scaled) scale = glm::mix(p.scale, scale, f);
+  }
+  if (p.step == blend.step) {
+    if (p.parts & StepPose::put_at)
+      position = Vec3(glm::inverse(parent.world) * Vec4(t.position(), 1));
+    if (p.parts & StepPose::put_turned)
+      rotation = glm::inverse(parent.rotation) * t.rotation().quat();
+  }
+  const Mat4 local =
+      glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), scale);
+  return {parent.world * local, parent.rotation * rotation};
+}
+
+// `t` drawn, where `top` (t or an ancestor) is the highest transform the last step moved.
+Drawn drawn_from(const Transform& t, const Transform& top, const StepBlend& blend) {
+  const Transform* parent = t.parent();
+  Drawn above{Mat4(1), glm::quat(1, 0, 0, 0)};
+  if (&t != &top)
+    above = drawn_from(*parent, top, blend);
+  else if (parent)
+    above = {parent->local_to_world(), parent->rotation().quat()};
+  return drawn_under(above, t, blend);
 }
 
 // The highest of `t` and its ancestors that the last step moved; above it everything is drawn
-// where it is. nullptr when nothing on the way up is blended.
+// where it is, and with none `t` is too. nullptr when nothing on the way up is blended.
 const Transform* highest_blended(const Transform& t, const StepBlend& blend) {
   if (!(blend.fraction < 1)) return nullptr;
   const Transform* top = nullptr;
@@ -59,26 +83,12 @@ StepBlend StepBlend::of(Scene& scene) {
 
 Mat4 drawn_world(const Transform& t, const StepBlend& blend) {
   const Transform* top = highest_blended(t, blend);
-  if (!top) return t.local_to_world();
-  Mat4 below(1);
-  for (const Transform* q = &t;; q = q->parent()) {
-    const Local l = drawn_local(*q, blend);
-    below = glm::translate(Mat4(1), l.position) * glm::mat4_cast(l.rotation) *
-            glm::scale(Mat4(1), l.scale) * below;
-    if (q == top) break;
-  }
-  return top->parent() ? top->parent()->local_to_world() * below : below;
+  return top ? drawn_from(t, *top, blend).world : t.local_to_world();
 }
 
 Rotation drawn_rotation(const Transform& t, const StepBlend& blend) {
   const Transform* top = highest_blended(t, blend);
-  if (!top) return t.rotation();
-  glm::quat below(1, 0, 0, 0);
-  for (const Transform* q = &t;; q = q->parent()) {
-    below = drawn_local(*q, blend).rotation * below;
-    if (q == top) break;
-  }
-  return Rotation(top->parent() ? top->parent()->rotation().quat() * below : below);
+  return top ? Rotation(drawn_from(t, *top, blend).rotation) : t.rotation();
 }
 
 }  // namespace tr

@@ -2,9 +2,10 @@
 // second) while a display shows 60, 90 or 120 frames, so each frame draws what the last step
 // moved part of the way from its pose before that step to its pose after it, by the share of
 // the next step the clock has gathered: the motion on screen is as even as the frame times.
-// Only the parts a step changed are blended; what was placed anew or set between steps is drawn
-// as it is, and so is a step's jump too long to be motion. Read by the DrawList when the
-// renderer prepares a frame; nothing here writes to the scene.
+// Only the parts a step changed are blended. What was placed anew is drawn as it is, and so is a
+// step's jump too long to be motion. A part set between steps is drawn as it was set: a local one
+// under its parent as drawn, a world position or rotation where it was put. Read by the DrawList
+// when the renderer prepares a frame; nothing here writes to the scene.
 #pragma once
 
 #include <cstdint>

@@ -11,26 +11,39 @@ namespace tr {
 
 void Transform::set_local_position(const Vec3& p) {
   if (!is_finite(p)) return;
-  note_change(StepPose::moved);
+  note_change(StepPose::moved, false);
   local_position_ = p;
   invalidate();
 }
 void Transform::set_local_rotation(const Rotation& r) {
-  note_change(StepPose::turned);
+  note_change(StepPose::turned, false);
   local_rotation_ = r;
   invalidate();
 }
 void Transform::set_local_scale(const Vec3& s) {
   if (!is_finite(s)) return;
-  note_change(StepPose::scaled);
+  note_change(StepPose::scaled, false);
   local_scale_ = s;
   invalidate();
 }
 
-void Transform::note_change(StepPose::Part part) {
-  const std::uint64_t step = owner_.scene().stepping();
+void Transform::note_change(StepPose::Part part, bool in_world) {
+  const Scene& scene = owner_.scene();
+  const std::uint64_t step = scene.stepping();
   if (step == 0) {
+    // What earlier steps changed is drawn as it is now; what is set now, as it is set.
+    if (step_pose_.step != scene.fixed_steps()) {
+      step_pose_.step = scene.fixed_steps();
+      step_pose_.parts = 0;
+    }
+    const auto put = part == StepPose::moved ? StepPose::put_at : StepPose::put_turned;
     step_pose_.parts &= ~part;
+    if (part != StepPose::scaled) {
+      if (in_world)
+        step_pose_.parts |= put;
+      else
+        step_pose_.parts &= ~put;
+    }
     return;
   }
   if (step_pose_.step != step)
@@ -94,13 +107,13 @@ Vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const Vec3& p) {
   if (!is_finite(p)) return;  // a NaN must never reach a transform
-  note_change(StepPose::moved);
+  note_change(StepPose::moved, true);
   local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
   invalidate();
 }
 
 void Transform::set_rotation(const Rotation& r) {
-  note_change(StepPose::turned);
+  note_change(StepPose::turned, true);
   local_rotation_ = parent_ ? parent_->rotation().inverse() * r : r;
   invalidate();
 }

@@ -73,15 +73,26 @@ class Transform {
   Transform* root();
 
   // The local placement from before the fixed step that last changed it, and which parts that
-  // step changed, so the renderer can draw it between its last two step poses. A part set
-  // between steps (by a frame's update, a tap) is drawn as set; so is an object placed under a
-  // parent during the step.
+  // step changed, so the renderer can draw it between its last two step poses. An object placed
+  // under a parent during the step is drawn as it is. So is a part set between steps (by a
+  // frame's update, a tap), as it was set: a local one under its parent as drawn, a world
+  // position or rotation where it was put in the world (`put_at`, `put_turned`, until the next
+  // step).
   struct StepPose {
-    enum Part : std::uint8_t { moved = 1, turned = 2, scaled = 4, placed = 8 };
+    enum Part : std::uint8_t {
+      moved = 1,
+      turned = 2,
+      scaled = 4,
+      placed = 8,
+      put_at = 16,
+      put_turned = 32
+    };
     Vec3 position{0};
     Rotation rotation;
     Vec3 scale{1};
-    std::uint64_t step = 0;  // the scene's fixed step (Scene::fixed_steps) that changed it
+    // The scene's fixed step (Scene::fixed_steps) that changed it, or the last one before it was
+    // placed or put between steps.
+    std::uint64_t step = 0;
     std::uint8_t parts = 0;
   };
   const StepPose& step_pose() const { return step_pose_; }
@@ -95,8 +106,8 @@ class Transform {
   // transform has only dirty descendants, so invalidation stops at the first dirty one.
   void invalidate() const;
   void refresh_world() const;
-  // Each setter calls it before it changes `part`.
-  void note_change(StepPose::Part part);
+  // Each setter calls it before it changes `part`, in world terms or local ones.
+  void note_change(StepPose::Part part, bool in_world);
 
   // What a root object's position() reads comes first, next to its object's own flags: a
   // step over many sleeping objects touches one cache line of each.

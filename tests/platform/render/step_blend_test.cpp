@@ -57,12 +57,23 @@ TEST(StepBlend, DrawsTheLastStepsMoveByTheFractionExceptWhatIsNewSetAsideOrJumpe
     float fraction;
     Pose drawn;
     int quiet_steps = 0;  // steps after it that move nothing
+    // Between the steps before it, as a frame's update would.
+    std::function<void(Transform& mover)> before = nullptr;
   };
   const auto move_to = [](Vec3 p) {
     return [p](Scene&, Transform& m) -> Transform& {
       m.set_position(p);
       return m;
     };
+  };
+  // The mover goes to kTwo and the rider (its child, 1 ahead in z) is checked.
+  const auto carry_rider = [](Scene&, Transform& m) -> Transform& {
+    m.set_position(kTwo);
+    return *m.child(0);
+  };
+  const auto turn_carrying_rider = [](Scene&, Transform& m) -> Transform& {
+    m.set_rotation(Rotation::euler(0, 90, 0));
+    return *m.child(0);
   };
   const Case cases[] = {
       {"moved, at the start of the next step", move_to(kTwo), nullptr, 0, {Vec3(0)}},
@@ -147,6 +158,28 @@ TEST(StepBlend, DrawsTheLastStepsMoveByTheFractionExceptWhatIsNewSetAsideOrJumpe
        0.5f,
        {Vec3(1, 0, 0), 90}},
       {"moved a step before, at rest since", move_to(kTwo), nullptr, 0.5f, {kTwo}, 1},
+      {"a child put in the world between steps stays where it was put",
+       carry_rider,
+       [](Transform& m) { m.child(0)->set_position(Vec3(5, 0, 1)); },
+       0.5f,
+       {Vec3(5, 0, 1)}},
+      {"a child set locally between steps rides its parent as drawn",
+       carry_rider,
+       [](Transform& m) { m.child(0)->set_local_position(Vec3(0, 0, 3)); },
+       0.5f,
+       {Vec3(1, 0, 3)}},
+      {"a child turned in the world between steps keeps that turn",
+       turn_carrying_rider,
+       [](Transform& m) { m.child(0)->set_rotation(Rotation::euler(0, 30, 0)); },
+       0.5f,
+       {Rotation::euler(0, 45, 0) * Vec3(0, 0, 1), 30}},
+      {"put in the world before the step, it rides the step's move",
+       carry_rider,
+       nullptr,
+       0.5f,
+       {Vec3(6, 0, 1)},
+       0,
+       [](Transform& m) { m.child(0)->set_position(Vec3(5, 0, 1)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,6 +190,7 @@ TEST(StepBlend, DrawsTheLastStepsMoveByTheFractionExceptWhatIsNewSetAsideOrJumpe
     InStep& in_step = mover.add_component<InStep>();
     t.step(scene);  // everything placed before the steps that count
 
+    if (c.before) c.before(mover.transform());
     Transform* checked = nullptr;
     in_step.act = [&] { checked = &c.in_step(scene, mover.transform()); };
     t.step(scene, 1 + c.quiet_steps);
