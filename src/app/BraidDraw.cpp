@@ -170,10 +170,12 @@ void BraidDraw::late_update() {
     Vec3 normal = facing - line * glm::dot(facing, line);
     if (glm::dot(normal, normal) < 1e-6f) normal = transform().rotation() * Vec3(1, 0, 0);
     normal = normalized_or_zero(normal - line * glm::dot(normal, line));
-    const float lean = glm::radians(k % 2 == 0 ? kLeanDegrees : -kLeanDegrees);
-    const Rotation tilt(glm::angleAxis(lean, normal));
     const float thick = 1 - taper * t;
     const float extent = std::max(total * step * kOverlap, width * thick * 0.8f);
+    // A long lobe leans less, so its ends stay within the braid's width: a plait, not a zigzag.
+    const float most = std::asin(std::min(1.0f, 0.35f * width * thick / (0.5f * extent)));
+    const float lean = std::min(glm::radians(kLeanDegrees), most) * (k % 2 == 0 ? 1.0f : -1.0f);
+    const Rotation tilt(glm::angleAxis(lean, normal));
     lobe.set_position(along(points, t));
     lobe.set_rotation(tilt * Rotation::look(normal, line));
     lobe.set_local_scale(Vec3(width * thick, extent, depth * (0.6f + 0.4f * thick)));

@@ -3,8 +3,8 @@
 // positions and lays overlapping, alternately tilted lobes along it, thick at the head and thin
 // at the tip, so the braid's length reads at a glance. While the runner waits for the first
 // touch, or does not play at all (the title), the chain sticks stiffly out of the head, so the
-// curve hangs down the runner's back instead. A cut or a shave flashes it. On the chain's root beside `hair` and `braid`; it reads
-// them and moves only its own lobes, never a segment.
+// curve hangs down the runner's back instead. A cut or a shave flashes it. On the chain's root
+// beside `hair` and `braid`; it reads them and moves only its own lobes, never a segment.
 #pragma once
 
 #include <memory>

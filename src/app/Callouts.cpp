@@ -30,7 +30,7 @@ bool Callouts::look_for(const std::string& note, Look& out) {
   } else if (note == "stickman_down") {
     out = {"+1", top_right, Vec2(-98, -130), 48, kGold};
   } else if (note.rfind("boss_land:", 0) == 0 && note.size() > 10) {
-    out = {std::string("x").append(note, 10), Vec2(0.5f, 0.62f), Vec2(0), 150, kGold, 2.0f, 40};
+    out = {std::string("x").append(note, 10), Vec2(0.5f, 0.42f), Vec2(0), 150, kGold, 2.0f, 40};
   } else {
     return false;
   }

@@ -1,8 +1,8 @@
 // Callouts: short HUD labels that answer the game's notes, so each event reads at a glance:
 // "+" by the hair gauge for a balm, "-" for a cut or a shave, "+1" by the coin counter for a
-// stickman knocked down, "x4.7" in the middle of the screen, in the colour of the step the boss
-// lands on. Each label rises, swells in and fades out, then is removed. Presentation only: it hears
-// the notes and changes nothing in play.
+// stickman knocked down, "x4.7" below the middle of the screen (clear of the steps round the boss),
+// in the colour of the step the boss lands on. Each label rises, swells in and fades out, then is
+// removed. Presentation only: it hears the notes and changes nothing in play.
 #pragma once
 
 #include <optional>

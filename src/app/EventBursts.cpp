@@ -7,6 +7,7 @@
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "runner/hair.h"
@@ -17,6 +18,8 @@ namespace {
 // A trimmer shaves every physics step while the hair is in it: one handful of clippings this
 // often keeps a stream going without piling up hundreds of emitters.
 constexpr double kShaveGap = 0.12;
+// Where an afroman is struck, above its root at its feet.
+const Vec3 kChest(0, 1.3f, 0);
 }  // namespace
 
 void EventBursts::visit_fields(FieldVisitor& v) {
@@ -71,6 +74,15 @@ std::vector<Vec3> EventBursts::cutter_points() const {
   return out;
 }
 
+std::vector<Vec3> EventBursts::afroman_points() const {
+  // Afromen are known by their kind's name: the shell sees no crowd code.
+  std::vector<Vec3> out;
+  const ComponentRegistry& kinds = context().registry();
+  for (Component* c : scene().find_components<Component>())
+    if (kinds.name_of(*c) == "afroman") out.push_back(c->transform().position() + kChest);
+  return out;
+}
+
 GameObject* EventBursts::spawn(const TemplateRef& t, const Vec3& at, Transform* parent) {
   GameObject* burst = scene().instantiate(t, parent);
   if (burst) burst->transform().set_position(at);
@@ -102,9 +114,12 @@ void EventBursts::update() {
       if (GameObject* b = spawn(clippings, cut_point(points, cutter_points()), nullptr))
         colour_as_hair(*b);
     } else if (note == "afroman_down") {
-      // The whirling braid strikes with its tip.
-      const std::vector<Vec3> points = hair_points();
-      if (!points.empty()) spawn(knockout, points.back(), nullptr);
+      // The one struck is the afroman nearest the whirling braid, at this moment in its reach.
+      std::vector<Vec3> points = hair_points();
+      if (GameObject* runner = scene().find_with_tag(tags::Player))
+        points.push_back(runner->transform().position());
+      const std::vector<Vec3> afromen = afroman_points();
+      if (!afromen.empty()) spawn(knockout, cut_point(afromen, points), nullptr);
     }
   }
 }

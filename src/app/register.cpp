@@ -11,8 +11,10 @@
 #include "app/HairGauge.h"
 #include "app/Hand.h"
 #include "app/HiddenUnderOverlay.h"
+#include "app/IdleSway.h"
 #include "app/LandedStep.h"
 #include "app/ScreenShake.h"
+#include "app/SkyContrast.h"
 #include "app/fps.h"
 #include "app/sceneload.h"
 #include "app/sound_settings.h"
@@ -37,6 +39,8 @@ void register_app_components(ComponentRegistry& registry) {
   registry.add<BossWhip>("BossWhip");
   registry.add<LandedStep>("LandedStep");
   registry.add<BraidDraw>("BraidDraw");
+  registry.add<SkyContrast>("SkyContrast");
+  registry.add<IdleSway>("IdleSway");
   registry.add<CameraDepthRenderActive>("CameraDepthRenderActive");
   registry.add<BoneDraw>("BoneDraw");
   registry.add<SoundSettings>("SoundSettings")

@@ -1,6 +1,6 @@
 // The event bursts: a balm sparkles round the runner's head and travels with it, a cut leaves
-// clippings in the hair's colour where the blades meet the braid, an afroman struck by the
-// whirling braid gets a flash at the braid's tip; other notes spawn nothing.
+// clippings in the hair's colour where the blades meet the braid, the afroman struck by the
+// whirling braid gets a flash on its body; other notes spawn nothing.
 #include "app/EventBursts.h"
 
 #include <string>
@@ -35,19 +35,25 @@ TEST(EventBursts, EachNoteBurstsWhereItHappened) {
       {"type": "EventBursts", "balm_burst": "@fx/balm_burst", "clippings": "@fx/clippings",
        "knockout": "@fx/knockout"}]})")),
             nullptr);
+  GameObject* afroman = scene.instantiate(*t.engine.templates().find("crowd/afroman"));
+  ASSERT_NE(afroman, nullptr);
+  afroman->transform().set_position(Vec3(3, 0, 2));
   hair* chain = runner->transform().find("hair")->game_object().get_component<hair>();
   chain->FixHair(0.3f);
   t.step(scene);
+  // No cutter in this scene: clippings come at the tip, where the braid meets things first.
   const Vec3 tip = chain->hairbone.back()->transform().position();
+  const Vec3 struck = afroman->transform().position() + Vec3(0, 1.3f, 0);
 
   const struct {
     const char* note;
     const char* burst;  // nullptr: nothing
     bool on_runner;
+    Vec3 at;  // in the world, when not on the runner
   } cases[] = {
-      {"balm", "balm_burst", true},      {"cut", "clippings", false},
-      {"shave", "clippings", false},     {"afroman_down", "knockout", false},
-      {"stickman_down", nullptr, false}, {"coin_counted", nullptr, false},
+      {"balm", "balm_burst", true, Vec3(0)},      {"cut", "clippings", false, tip},
+      {"shave", "clippings", false, tip},         {"afroman_down", "knockout", false, struck},
+      {"stickman_down", nullptr, false, Vec3(0)}, {"coin_counted", nullptr, false, Vec3(0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
@@ -64,8 +70,7 @@ TEST(EventBursts, EachNoteBurstsWhereItHappened) {
       if (c.on_runner) {
         EXPECT_EQ(b.transform().parent(), &runner->transform());
       } else {
-        // No cutter in this scene: the tip, where the braid meets things first.
-        EXPECT_VEC3_NEAR(b.transform().position(), tip);
+        EXPECT_VEC3_NEAR(b.transform().position(), c.at);
       }
       if (std::string(kind) == "clippings") {
         const ColorRGBA h = t.engine.find_material("runner_hair")->color();

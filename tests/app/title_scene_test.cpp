@@ -1,13 +1,16 @@
 // The shipped title scene: it opens first, shows the game's name, starts the application and
-// social services, and its start button loads the game scene.
+// social services, and its start button loads the game scene; its hero is the game's own
+// runner, alive in her idle sway, with her braid hanging down her back.
 #include <gtest/gtest.h>
 
 #include "app/ApplicationCore.h"
 #include "app/FaceBookManager.h"
 #include "platform/app/scene_manager.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "runner/player.h"
 #include "support/test_engine.h"
 
 namespace tr {
@@ -54,6 +57,34 @@ TEST(TitleScene, OpensFirstAndItsStartButtonLoadsTheGameScene) {
   // The social services came along, still the one copy.
   EXPECT_EQ(scenes.active()->find_components<FaceBookManager>().size(), 1u);
   t.step(*scenes.active(), 10);
+}
+
+TEST(TitleScene, TheHeroIsTheGamesRunnerMovingWhileSheWaits) {
+  test::TestEngine t(shipped_content());
+  for (const auto& e : t.engine.load_content())
+    ADD_FAILURE() << e.to_string();
+  ASSERT_TRUE(t.engine.scenes().load_now("title"));
+  Scene& title = *t.engine.scenes().active();
+  GameObject* runner = title.find("runner");
+  ASSERT_NE(runner, nullptr);
+  const player* hero = runner->get_component<player>();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->mode(), Ready);
+  t.step(title, 5);
+  // She turns and breathes from one moment to the next, more than the run's idle pose alone
+  // would move her (a couple of centimetres).
+  const auto parts = runner->get_components_in_children<MeshRenderer>();
+  std::vector<Vec3> before;
+  for (const MeshRenderer* p : parts)
+    before.push_back(p->transform().position());
+  t.step(title, 25);
+  float moved = 0;
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (parts[i]->visible)
+      moved = std::max(moved, distance(parts[i]->transform().position(), before[i]));
+  EXPECT_GT(moved, 0.05f);
+  // She stays where she stands: an idle sway, not a run.
+  EXPECT_LT(distance(runner->transform().position(), Vec3(0, 0, 4)), 1e-4f);
 }
 
 }  // namespace

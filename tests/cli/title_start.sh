@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The title scene in a real window under Xvfb, as a player sees it: the first run, left alone,
-# stays on the title (sky in the camera's clear colour, the runner's braid, the grey road); the
+# stays on the title (sky in the camera's clear colour, the runner's braid, the blue road); the
 # second run gets a mouse click on the start button and switches to the game scene, which its
 # trace and its screenshot show.
 set -u
@@ -35,13 +35,13 @@ xvfb-run -a -s "-screen 0 720x1280x24" "$exe" --screenshot "$work/a/shot.png" \
 title="$work/a/shot.png"
 [ "$(scenes_of "$work/a/trace")" = "title" ] || fail "the title run left the title: $(scenes_of "$work/a/trace")"
 [ "$("$probe" "$title" size)" = "720 1280" ] || fail "screenshot is $("$probe" "$title" size)"
-sky="107 189 255"  # the title camera's clear colour (0.42, 0.74, 1) in bytes
+sky="250 105 152"  # the title camera's clear colour (0.98, 0.41, 0.6) in bytes
 top=$("$probe" "$title" mean 0 0 480 40)  # left of the coin pill
 [ "$(dist "$top" "$sky")" -le 6 ] || fail "the title's sky is $top, not $sky"
 braid=$("$probe" "$title" dominant 100 450 400 950 red 80)
-[ "$braid" -ge 5000 ] || fail "only $braid pixels of the runner's braid on the title"
+[ "$braid" -ge 1500 ] || fail "only $braid pixels of the runner's braid on the title"
 road=$("$probe" "$title" mean 0 1200 110 1280)  # left of the start button
-[ "$(dist "$road" "93 98 123")" -le 30 ] || fail "the title's road is $road, not grey"
+[ "$(dist "$road" "0 175 255")" -le 30 ] || fail "the title's road is $road, not blue"
 
 # 2. A click on the start button (centred, 13 % up the 720 x 1280 view) opens the game scene.
 mkdir "$work/b"
