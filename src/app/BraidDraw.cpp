@@ -23,6 +23,9 @@ namespace tr {
 namespace {
 // Lobes lean this far either way from the braid's line, so the plait's crossings show.
 constexpr float kLeanDegrees = 26;
+// Lobes are this much fuller than the braid's strands were, since one plait replaces the
+// strands' swollen middles.
+constexpr float kBulk = 1.3f;
 // How many lobe lengths each lobe covers: they overlap into one surface.
 constexpr float kOverlap = 2.2f;
 
@@ -178,7 +181,8 @@ void BraidDraw::late_update() {
     const Rotation tilt(glm::angleAxis(lean, normal));
     lobe.set_position(along(points, t));
     lobe.set_rotation(tilt * Rotation::look(normal, line));
-    lobe.set_local_scale(Vec3(width * thick, extent, depth * (0.6f + 0.4f * thick)));
+    lobe.set_local_scale(
+        Vec3(kBulk * width * thick, extent, kBulk * depth * (0.6f + 0.4f * thick)));
   }
 }
 

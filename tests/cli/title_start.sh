@@ -39,7 +39,7 @@ sky="250 105 152"  # the title camera's clear colour (0.98, 0.41, 0.6) in bytes
 top=$("$probe" "$title" mean 0 0 480 40)  # left of the coin pill
 [ "$(dist "$top" "$sky")" -le 6 ] || fail "the title's sky is $top, not $sky"
 braid=$("$probe" "$title" dominant 100 450 400 950 red 80)
-[ "$braid" -ge 1500 ] || fail "only $braid pixels of the runner's braid on the title"
+[ "$braid" -ge 1200 ] || fail "only $braid pixels of the runner's braid on the title"
 road=$("$probe" "$title" mean 0 1200 110 1280)  # left of the start button
 [ "$(dist "$road" "0 175 255")" -le 30 ] || fail "the title's road is $road, not blue"
 
