@@ -34,7 +34,7 @@ sed 's/click ShopAct/click TabHair/' "$work/buy.txt" >"$work/look.txt"
 
 for run in buy look; do
   mkdir "$work/$run"
-  printf '# tressrun save v1\nMoney 2100\n# end\n' >"$work/$run/save.txt"
+  printf '# tressrun save v1\nMoney 3030\n# end\n' >"$work/$run/save.txt"
   "$exe" --headless --data-dir "$work/$run" --script "$work/$run.txt" --autoplay collect \
     --levels 1 --trace "$work/$run/trace" >"$work/$run/result" 2>"$work/$run/err" ||
     fail "the $run run exited $?: $(cat "$work/$run/err")"
@@ -43,7 +43,7 @@ bought=$(grep -o '"bought:[a-z_]*"' "$work/buy/trace" | tr -d '"' | tr '\n' ' ')
 [ "$bought" = "bought:hair_copper bought:braid_mane bought:outfit_midnight " ] ||
   fail "the trace shows the purchases as: $bought"
 grep -q '"bought:' "$work/look/trace" && fail "looking without pressing the button bought something"
-# The win screen saved the level: 2100 less 60, 850 and 1150, and the level's coins.
+# The win screen saved the level: 3030 less 60, 1230 and 1700, and the level's coins.
 coins=$(sed -n 's/.*"coins":\([0-9]*\).*/\1/p' "$work/buy/result")
 grep -q "^Money $((40 + coins))$" "$work/buy/save.txt" ||
   fail "40 coins left and $coins won are not what is saved: $(cat "$work/buy/save.txt")"
@@ -61,7 +61,7 @@ cmp -s <(game_lines "$work/buy/trace") <(game_lines "$work/look/trace") ||
 shot_step=400
 for run in buy look; do
   rm -rf "$work/$run-w" && mkdir "$work/$run-w"
-  printf '# tressrun save v1\nMoney 2100\n# end\n' >"$work/$run-w/save.txt"
+  printf '# tressrun save v1\nMoney 3030\n# end\n' >"$work/$run-w/save.txt"
   xvfb-run -a -s "-screen 0 720x1280x24" "$window" --data-dir "$work/$run-w" \
     --script "$work/$run.txt" --autoplay collect --levels 2 --screenshot "$work/$run.png" \
     --screenshot-step $shot_step >"$work/$run-w/log" 2>&1 ||

@@ -130,13 +130,13 @@ TEST_F(ShopTest, BuyingTakesTheCoinsTooFewAreRefusedOnTheButtonAndTheGameWearsWh
     EXPECT_EQ(text_of(title, "ui/shop/cards/look_hair_berry/status"), "OWNED");
 
     tap(title, "look_hair_raven");
-    EXPECT_EQ(shop(title).action_text(), "BUY FOR 130");
+    EXPECT_EQ(shop(title).action_text(), "BUY FOR 190");
     const std::string before = save_text();
     tap(title, "ShopAct");
-    EXPECT_EQ(shop(title).action_text(), "NEED 90 MORE COINS");
+    EXPECT_EQ(shop(title).action_text(), "NEED 150 MORE COINS");
     EXPECT_EQ(save_text(), before);
     EXPECT_EQ(text_of(title, "ui/coins/label"), "40");
-    EXPECT_EQ(text_of(title, "ui/shop/cards/look_hair_raven/status"), "130");
+    EXPECT_EQ(text_of(title, "ui/shop/cards/look_hair_raven/status"), "190");
 
     tap(title, "ShopBack");
     EXPECT_EQ(material("runner_hair"), kCopper);  // what is worn now
