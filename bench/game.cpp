@@ -354,7 +354,10 @@ void level_build_scaling() {
 
 // Forgets the peak so far: the peak from here on starts at what is resident now.
 void reset_peak_rss() {
-  std::ofstream("/proc/self/clear_refs") << "5";
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5" << std::flush;
+  // Without the reset the figure would be the biggest level's peak, not level 0's.
+  require(clear.good(), "the peak memory could not be reset (/proc/self/clear_refs)");
 }
 
 // The first level is played first and again as the hundredth, after 99 others (assembled ones
