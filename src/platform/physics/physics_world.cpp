@@ -189,7 +189,7 @@ void PhysicsWorld::Impl::step(float dt) {
   std::vector<TriggerPair> overlaps_now = find_trigger_overlaps();
   // Handlers may move things (and raycast): that belongs to the next step.
   ++dispatcher.step;
-  aabbs_stale = true;
+  stale_layers = ~0u;
   deliver_trigger_events(std::move(overlaps_now));
 }
 

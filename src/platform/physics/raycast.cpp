@@ -56,6 +56,28 @@ class NearestHit final : public btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+// Only the boxes a ray with this mask can hit: the bot's and the steering's rays look for the
+// ground, which never moves, while a knocked crowd tumbles on layers they do not look at.
+void PhysicsWorld::Impl::refresh_boxes(LayerMask mask) {
+  const std::uint32_t wanted = stale_layers & mask.bits;
+  if (!wanted) return;
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* object = objects[i];
+    if (!object->isActive() || !object->hasContactResponse()) continue;
+    std::uint32_t layers = 0;
+    if (object->getUserIndex() == kBodyObject) {
+      for (const ColliderEntry* part :
+           static_cast<const BodyEntry*>(object->getUserPointer())->solids)
+        layers |= static_cast<std::uint32_t>(group_of_layer(part->collider->game_object().layer()));
+    } else if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
+      layers = static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
+    }
+    if (layers & wanted) world.updateSingleAabb(object);
+  }
+  stale_layers &= ~wanted;
+}
+
 std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float max_distance,
                                   LayerMask mask) {
   PhysicsWorld* world = scene.find_system<PhysicsWorld>();
@@ -72,10 +94,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float max_
   // The query sees what game code has placed since the last step.
   const float dt = scene.context().time().fixed_delta_time;
   sync(dt > 0 && std::isfinite(dt) ? dt : step_dt);
-  if (aabbs_stale) {
-    world.updateAabbs();
-    aabbs_stale = false;
-  }
+  refresh_boxes(mask);
   const Vec3 to = ray.origin + direction * length;
   NearestHit hit(*this, to_bt(ray.origin), to_bt(to), mask);
   world.rayTest(to_bt(ray.origin), to_bt(to), hit);

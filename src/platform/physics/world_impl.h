@@ -226,8 +226,10 @@ struct PhysicsWorld::Impl {
   std::vector<physics::BodyEntry*> strays;
   btManifoldArray trigger_manifolds;  // the trigger pass's scratch list
   std::uint64_t next_serial = 1;
-  bool aabbs_stale = false;  // bodies moved since the broadphase last saw them
-  float step_dt = 0.02f;     // the fixed step of the last sync
+  // The layers whose moved objects the broadphase has not seen at their new boxes (all once a
+  // step or a placement moves things, until raycasts looking at them bring them up to date).
+  std::uint32_t stale_layers = 0;
+  float step_dt = 0.02f;  // the fixed step of the last sync
 
   // physics_world.cpp: registration and the step.
   void add_collider(Collider& c);
@@ -286,6 +288,7 @@ struct PhysicsWorld::Impl {
 
   // raycast.cpp
   std::optional<RaycastHit> raycast(const Ray& ray, float max_distance, LayerMask mask);
+  void refresh_boxes(LayerMask mask);
 };
 
 }  // namespace tr

@@ -148,7 +148,7 @@ void PhysicsWorld::Impl::follow(BodyEntry& b) {
     body.activate(true);
     b.written = pose;
   }
-  aabbs_stale = true;  // the step updates the boxes of active bodies; a raycast asks for it
+  stale_layers = ~0u;  // the step updates the boxes of active bodies; a raycast asks for it
 }
 
 void PhysicsWorld::Impl::sync_colliders() {

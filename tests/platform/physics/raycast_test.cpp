@@ -123,6 +123,39 @@ TEST_F(RaycastTest, FallingBodyIsHitWhereItIsNow) {
   EXPECT_NEAR(hit->point.y, y - 0.5f, 1e-3f);
 }
 
+TEST_F(RaycastTest, EachLayerIsHitWhereItsBodiesAreNowWhicheverRayCameFirst) {
+  // Carts on two layers moved by code: a ray for one layer brings only its boxes up to date,
+  // so a ray for the other after it must still find its cart where it is now, and not where
+  // the broadphase saw it last.
+  GameObject& a = object("a", Vec3(0, 0, 5));
+  a.set_layer(6);
+  box(a);
+  body(a, true);
+  GameObject& b = object("b", Vec3(0, 3, 5));
+  b.set_layer(7);
+  box(b);
+  body(b, true);
+  step();
+  for (int round = 1; round <= 3; ++round) {
+    for (const int first : {6, 7}) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", a ray for layer " + std::to_string(first) +
+                   " first");
+      const float x = 10.0f * round + (first == 7 ? 5.0f : 0.0f);
+      a.transform().set_position(Vec3(x, 0, 5));
+      b.transform().set_position(Vec3(x, 3, 5));
+      raycast(scene, Ray{Vec3(x, 0, 0), Vec3(0, 0, 1)}, 100, LayerMask::of(first));
+      for (const auto& [cart, layer] : {std::pair{&a, 6}, std::pair{&b, 7}}) {
+        const Vec3 at = cart->transform().position();
+        const auto hit =
+            raycast(scene, Ray{Vec3(at.x, at.y, 0), Vec3(0, 0, 1)}, 100, LayerMask::of(layer));
+        ASSERT_TRUE(hit.has_value()) << cart->name();
+        EXPECT_EQ(&hit->collider->game_object(), cart);
+      }
+      step();
+    }
+  }
+}
+
 TEST_F(RaycastTest, PartsOfABodyAreTestedByTheirOwnLayers) {
   GameObject& rig = object("rig");
   body(rig, true);
