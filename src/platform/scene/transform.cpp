@@ -86,6 +86,22 @@ Vec3 Transform::transform_point(const Vec3& local) const {
 }
 
 Vec3 Transform::inverse_transform_point(const Vec3& world) const {
+  // A world matrix without shear (rotations and scales, the usual case) has orthogonal axes:
+  // a point's local coordinates are its offset along each axis over that axis's squared length,
+  // far cheaper than inverting the matrix.
+  const Mat4& m = local_to_world();
+  const Vec3 x(m[0]), y(m[1]), z(m[2]);
+  const float xx = glm::dot(x, x), yy = glm::dot(y, y), zz = glm::dot(z, z);
+  constexpr float kSquare = 1e-6f;  // how far from square the axes may be, relative to their sizes
+  auto square = [&](const Vec3& a, const Vec3& b, float aa, float bb) {
+    const float ab = glm::dot(a, b);
+    return ab * ab <= kSquare * kSquare * aa * bb;
+  };
+  if (xx > 0 && yy > 0 && zz > 0 && square(x, y, xx, yy) && square(y, z, yy, zz) &&
+      square(x, z, xx, zz)) {
+    const Vec3 d = world - Vec3(m[3]);
+    return Vec3(glm::dot(x, d) / xx, glm::dot(y, d) / yy, glm::dot(z, d) / zz);
+  }
   return Vec3(world_to_local() * Vec4(world, 1));
 }
 

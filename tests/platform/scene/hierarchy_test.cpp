@@ -67,6 +67,43 @@ TEST(Hierarchy, ChildPlacementIsRelativeToTheParent) {
   EXPECT_VEC3_NEAR(child.transform().forward(), Vec3(1, 0, 0));
 }
 
+TEST(Hierarchy, SetPositionUnderAnyParentLandsWhereAsked) {
+  // Placing a child at a world point works through the parent's placement backwards; a parent
+  // chain can turn, scale unevenly and, turned under an uneven scale, shear.
+  struct Case {
+    const char* what;
+    Vec3 grand_scale, grand_euler, parent_scale, parent_euler;
+  };
+  const Case cases[] = {
+      {"turned and scaled evenly", Vec3(1), Vec3(0), Vec3(2), Vec3(10, 75, -30)},
+      {"scaled unevenly", Vec3(1), Vec3(0), Vec3(0.5f, 3, 1.5f), Vec3(0)},
+      {"turned, then scaled unevenly", Vec3(1), Vec3(0), Vec3(0.5f, 3, 1.5f), Vec3(20, 40, 60)},
+      {"sheared: turned under an uneven scale", Vec3(1, 4, 1), Vec3(0), Vec3(1), Vec3(0, 0, 35)},
+      {"mirrored", Vec3(1), Vec3(0), Vec3(-1, 1, 2), Vec3(0, 30, 0)},
+      {"tiny", Vec3(1e-3f), Vec3(0, 90, 0), Vec3(1), Vec3(45, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestEngine t;
+    Scene scene(t.engine);
+    GameObject& grand = scene.create_object("g");
+    grand.transform().set_position(Vec3(3, -2, 7));
+    grand.transform().set_local_scale(c.grand_scale);
+    grand.transform().set_euler_angles(c.grand_euler);
+    GameObject& parent = scene.create_object("p", &grand.transform());
+    parent.transform().set_local_position(Vec3(1, 2, 3));
+    parent.transform().set_local_scale(c.parent_scale);
+    parent.transform().set_local_euler_angles(c.parent_euler);
+    GameObject& child = scene.create_object("c", &parent.transform());
+    for (const Vec3 target : {Vec3(0), Vec3(5, 1, -4), Vec3(-0.01f, 0.02f, 0.03f)}) {
+      child.transform().set_position(target);
+      const Vec3 there = child.transform().position();
+      EXPECT_NEAR(glm::length(there - target), 0.0f, 1e-4f * (1 + glm::length(target)))
+          << there.x << " " << there.y << " " << there.z;
+    }
+  }
+}
+
 TEST(Hierarchy, VersionChangesWithEveryChangeOfTheWorldPlacementAndNotWithReads) {
   // Systems keep copies of world placements and look again only when the version moved, so a
   // change that leaves it alone would go unseen: through an ancestor, a re-parent, twice in a
