@@ -28,15 +28,20 @@ def group(name, pos, children, rot=None):
     return node
 
 
+# The deck's and the ground's colliders reach 2 below their tops (10 of their 0.2 thick boxes),
+# so a part that sinks into them in one step is pushed back out on top, not through.
+DEEP_COLLIDER = {"type": "BoxCollider", "size": [1, 10, 1], "center": [0, -4.5, 0]}
+
+
 def road_base(length, z0=0.0, stripe_from=3.0):
     """The road from z0 to z0 + length: deck and ground with colliders, kerbs, shoulders and
     dashed centre stripes every 6."""
     mid = z0 + length / 2
     deck = mesh("road", "box", "road", (0, -0.1, mid), (5.6, 0.2, length))
-    deck["components"].append({"type": "BoxCollider"})
+    deck["components"].append(dict(DEEP_COLLIDER))
     deck["layer"] = GROUND_LAYER
     ground = mesh("ground", "box", "ground", (0, -0.45, mid), (90, 0.2, length))
-    ground["components"].append({"type": "BoxCollider"})
+    ground["components"].append(dict(DEEP_COLLIDER))
     ground["layer"] = GROUND_LAYER
     nodes = [deck, ground,
              mesh("kerb_left", "box", "road_edge", (-2.95, 0.05, mid), (0.3, 0.3, length)),

@@ -133,10 +133,16 @@ std::vector<ContentError> PhysicsSettings::load_text(const std::string& text,
         next.solver_iterations = static_cast<int>(passes);
       else
         error(key, "expected a whole number of passes from 1 to 100");
+    } else if (key == "sweep_above") {
+      float metres = 0;
+      if (json_float(value, metres) && metres >= 0)
+        next.sweep_above = metres;
+      else
+        error(key, "expected a distance in metres of 0 or more");
     } else if (key != "ignore" && key != "sleep_speeds") {
       error(key,
             "unknown setting (expected layers, ignore, gravity, sleep_time, sleep_speeds, "
-            "solver_iterations)");
+            "solver_iterations, sweep_above)");
     }
   }
   // The pairs that do not collide and the sleep speeds; names are known once every layer entry

@@ -50,6 +50,10 @@ class PhysicsSettings {
   float sleep_time = 2;
   // Passes of the contact and joint solver per step: fewer are cheaper, and joints stretch more.
   int solver_iterations = 10;
+  // A simulated body's motion is swept (so it cannot pass through something thin between two
+  // steps) only when it moves more than twice its own thinnest part and more than this (m) in
+  // one step. Sweeping costs; colliders deep enough for what moves slower make it unneeded.
+  float sweep_above = 0;
 
  private:
   std::array<std::uint32_t, kLayers> masks_;

@@ -163,10 +163,11 @@ void PhysicsWorld::Impl::rebuild(BodyEntry& b) {
     }
   }
   body.updateInertiaTensor();
-  // A simulated body that moves more than twice its thinnest part in a step has its motion swept,
-  // so a limb thrown hard does not pass through a thin road (and get caught under it).
+  // A simulated body that moves more than twice its thinnest part in a step (and more than the
+  // settings' sweep_above) has its motion swept, so a limb thrown hard does not pass through a
+  // thin collider (and get caught under it).
   const bool swept = !b.kinematic && thinnest > 0;
-  body.setCcdMotionThreshold(swept ? 2 * thinnest : 0);
+  body.setCcdMotionThreshold(swept ? std::max(2 * thinnest, settings.sweep_above) : 0);
   body.setCcdSweptSphereRadius(swept ? 0.4f * thinnest : 0);
 
   btTransform pose = b.written;  // kept if the object's placement is not a valid pose

@@ -268,5 +268,40 @@ TEST_F(BodyTest, TwoRunsGiveBitIdenticalPoses) {
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
 
+TEST_F(BodyTest, AFastThinPartStaysAboveAFloorDeepEnoughOrSwept) {
+  // A limb-thin capsule thrown down at a floor whose top is at y = 0: swept, it stops on top;
+  // not swept, it passes through a thin floor between two steps, and is pushed back out on
+  // top of a deep one.
+  struct Case {
+    const char* what;
+    float floor_depth, sweep_above, speed;
+    bool on_top;
+  };
+  const Case cases[] = {
+      {"thin floor, every fast part swept", 0.2f, 0, 40, true},
+      {"thin floor, only parts faster than 1 m a step swept", 0.2f, 1, 40, false},
+      {"deep floor, only parts faster than 1 m a step swept", 2, 1, 40, true},
+      {"deep floor, a part faster than 1 m a step swept", 2, 1, 80, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine te;
+    te.engine.physics().sweep_above = c.sweep_above;
+    Scene s(te.engine);
+    GameObject& floor = s.create_object("floor");
+    floor.transform().set_position(Vec3(0, -c.floor_depth / 2, 0));
+    floor.add_component<BoxCollider>().size = Vec3(20, c.floor_depth, 20);
+    GameObject& limb = s.create_object("limb");
+    limb.transform().set_position(Vec3(0.3f, 1.5f, 0.1f));
+    auto& capsule = limb.add_component<CapsuleCollider>();
+    capsule.radius = 0.05f;
+    capsule.height = 0.4f;
+    Rigidbody& rb = limb.add_component<Rigidbody>();
+    rb.set_velocity(Vec3(0, -c.speed, 0));
+    te.step(s, 50);
+    EXPECT_EQ(limb.transform().position().y > 0, c.on_top) << limb.transform().position().y;
+  }
+}
+
 }  // namespace
 }  // namespace tr::test

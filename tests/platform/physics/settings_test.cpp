@@ -17,6 +17,7 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
     "gravity": [0, -20, 0],
     "sleep_time": 0.75,
     "solver_iterations": 6,
+    "sweep_above": 0.5,
     "sleep_speeds": {"loose_bodies": [1.5, 3], "2": [0, 0]},
     "layers": {"8": "ground", "11": "loose_bodies", "9": "runner"},
     "ignore": [["loose_bodies", "runner"], [8, 8]]
@@ -36,6 +37,7 @@ TEST(PhysicsSettingsTest, ReadsLayersIgnoredPairsAndGravity) {
   EXPECT_EQ(s.gravity, Vec3(0, -20, 0));
   EXPECT_EQ(s.sleep_time, 0.75f);
   EXPECT_EQ(s.solver_iterations, 6);
+  EXPECT_EQ(s.sweep_above, 0.5f);
   EXPECT_EQ(s.sleep_speeds(11).velocity, 1.5f);
   EXPECT_EQ(s.sleep_speeds(11).angular_velocity, 3.0f);
   EXPECT_EQ(s.sleep_speeds(2).velocity, 0.0f);
@@ -69,6 +71,8 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
       {R"({"sleep_speeds": [1, 2]})", "sleep_speeds", "[m/s, rad/s]"},
       {R"({"solver_iterations": 0})", "solver_iterations", "1 to 100"},
       {R"({"solver_iterations": 2.5})", "solver_iterations", "1 to 100"},
+      {R"({"sweep_above": -1})", "sweep_above", "0 or more"},
+      {R"({"sweep_above": "far"})", "sweep_above", "0 or more"},
       {R"({"layers": )", "", "parse error"},
   };
   for (const Case& c : cases) {
@@ -84,6 +88,7 @@ TEST(PhysicsSettingsTest, BadFilesNameTheFieldAndKeepTheDefaults) {
     EXPECT_EQ(s.sleep_time, 2.0f);
     EXPECT_EQ(s.sleep_speeds(3).angular_velocity, 1.0f);
     EXPECT_EQ(s.solver_iterations, 10);
+    EXPECT_EQ(s.sweep_above, 0.0f);
   }
 }
 
