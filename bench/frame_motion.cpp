@@ -25,10 +25,10 @@
 #include "bench_clock.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
+#include "game_engine.h"
 #include "platform/app/application.h"
 #include "platform/app/backend.h"
 #include "platform/app/engine.h"
-#include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -38,7 +38,6 @@
 #include "platform/render/step_blend.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
-#include "play/game_components.h"
 #include "runner/player.h"
 
 namespace {
@@ -116,15 +115,9 @@ class ScriptedWindow final : public Backend {
 class Play {
  public:
   explicit Play(int hz) : window_(hz) {
-    EngineConfig config;
-    config.assets_dir = TRESSRUN_SOURCE_ASSETS;
-    config.headless = false;
-    engine_ = std::make_unique<Engine>(config);
-    register_platform_components(engine_->registry());
-    register_game_components(engine_->registry());
-    bool ok = engine_->load_content().empty();
+    engine_ = bench::game_engine(false);
     engine_->store().set_int("IndLevel", 0);
-    ok = ok && engine_->scenes().load_now("game");
+    bool ok = engine_->scenes().load_now("game");
     app_ = std::make_unique<Application>(*engine_, window_);
     app_->before_fixed_step = [this](Scene& scene, long long step) {
       bot_.step(scene, step, engine_->input());

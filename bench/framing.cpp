@@ -20,15 +20,14 @@
 #include "course/scissors.h"
 #include "course/trimmer.h"
 #include "flow/GameManager.h"
+#include "game_engine.h"
 #include "platform/app/engine.h"
-#include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
-#include "play/game_components.h"
 #include "play/play_session.h"
 #include "play/trace.h"
 #include "runner/hair.h"
@@ -78,15 +77,8 @@ std::vector<Ref<GameObject>> coins_in_flight(const Scene& scene) {
 }
 
 Shares frame_level(int level, Autoplay::Strategy strategy) {
-  EngineConfig config;
-  config.assets_dir = TRESSRUN_SOURCE_ASSETS;
-  Engine engine(config);
-  register_platform_components(engine.registry());
-  register_game_components(engine.registry());
-  if (!engine.load_content().empty()) {
-    std::fprintf(stderr, "bench_framing: the content does not load\n");
-    std::exit(1);
-  }
+  const std::unique_ptr<Engine> engine_kept = bench::game_engine(true);
+  Engine& engine = *engine_kept;
   engine.store().set_int("IndLevel", level);
   engine.scenes().load_now("game");
   Scene& scene = *engine.scenes().active();

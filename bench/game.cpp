@@ -23,15 +23,14 @@
 #include "crowd/money.h"
 #include "crowd/stickman.h"
 #include "flow/GameManager.h"
+#include "game_engine.h"
 #include "platform/app/engine.h"
-#include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "play/autoplay.h"
-#include "play/game_components.h"
 #include "play/play_session.h"
 #include "play/trace.h"
 #include "runner/hair.h"
@@ -77,15 +76,7 @@ void require(bool ok, const char* what) {
 // A fresh engine with the game's content, the game scene loaded at `level`.
 struct Game {
   explicit Game(int level) {
-    EngineConfig config;
-    config.assets_dir = TRESSRUN_SOURCE_ASSETS;
-    engine = std::make_unique<Engine>(config);
-    register_platform_components(engine->registry());
-    register_game_components(engine->registry());
-    const auto errors = engine->load_content();
-    for (const auto& e : errors)
-      std::fprintf(stderr, "%s\n", e.to_string().c_str());
-    require(errors.empty(), "the content does not load");
+    engine = bench::game_engine(true);
     engine->store().set_int("IndLevel", level);
     engine->scenes().load_now("game");
   }

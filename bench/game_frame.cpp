@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "game_engine.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
-#include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_services.h"
@@ -33,7 +33,6 @@
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_draw_list.h"
 #include "play/autoplay.h"
-#include "play/game_components.h"
 #include "play/play_session.h"
 #include "play/trace.h"
 
@@ -59,16 +58,10 @@ double median(std::vector<double> v) {
 class Play {
  public:
   Play() {
-    EngineConfig config;
-    config.assets_dir = TRESSRUN_SOURCE_ASSETS;
-    config.headless = false;
-    engine_ = std::make_unique<Engine>(config);
-    register_platform_components(engine_->registry());
-    register_game_components(engine_->registry());
-    ok_ = engine_->load_content().empty();
+    engine_ = bench::game_engine(false);
     engine_->set_services(std::make_unique<SdlServices>());
     engine_->store().set_int("IndLevel", 0);
-    ok_ = ok_ && engine_->scenes().load_now("game");
+    ok_ = engine_->scenes().load_now("game");
   }
   bool ok() const { return ok_; }
   Scene& scene() { return *engine_->scenes().active(); }
@@ -104,13 +97,8 @@ class Play {
 };
 
 int startup(const std::string& scene_name, long long launch_ns) {
-  EngineConfig config;
-  config.assets_dir = TRESSRUN_SOURCE_ASSETS;
-  config.headless = false;
-  Engine engine(config);
-  register_platform_components(engine.registry());
-  register_game_components(engine.registry());
-  if (!engine.load_content().empty()) return 2;
+  const std::unique_ptr<Engine> engine_kept = bench::game_engine(false);
+  Engine& engine = *engine_kept;
   SdlBackend window(SdlBackendOptions{kWidth, kHeight, false, "tressrun bench"});
   std::string problem;
   if (!window.open(problem)) {

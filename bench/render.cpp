@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "game_engine.h"
 #include "platform/app/engine.h"
-#include "platform/app/platform_components.h"
 #include "platform/app/scene_manager.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_services.h"
@@ -21,7 +21,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_list.h"
 #include "platform/scene/scene.h"
-#include "play/game_components.h"
 
 namespace {
 
@@ -127,17 +126,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tr::EngineConfig config;
-  config.assets_dir = TRESSRUN_SOURCE_ASSETS;
-  config.headless = false;
-  tr::Engine engine(config);
-  tr::register_platform_components(engine.registry());
-  tr::register_game_components(engine.registry());
-  const auto errors = engine.load_content();
-  if (!errors.empty()) {
-    std::fprintf(stderr, "bench_render: %s\n", errors.front().to_string().c_str());
-    return 2;
-  }
+  const std::unique_ptr<tr::Engine> engine_kept = bench::game_engine(false);
+  tr::Engine& engine = *engine_kept;
   tr::SdlBackend window;
   std::string problem;
   if (!window.open(problem)) {
