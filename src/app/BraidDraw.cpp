@@ -79,20 +79,23 @@ void BraidDraw::start() {
   }
 }
 
-Vec3 BraidDraw::along(const std::vector<Vec3>& points, float t) {
+BraidDraw::Curve::Curve(const std::vector<Vec3>& points) : points_(points), at_(points.size(), 0) {
+  for (size_t i = 1; i < points.size(); ++i)
+    at_[i] = at_[i - 1] + distance(points[i - 1], points[i]);
+}
+
+Vec3 BraidDraw::Curve::at(float t) const {
+  const std::vector<Vec3>& points = points_;
   if (points.empty()) return Vec3(0);
   if (points.size() == 1) return points[0];
-  std::vector<float> at(points.size(), 0);
-  for (size_t i = 1; i < points.size(); ++i)
-    at[i] = at[i - 1] + distance(points[i - 1], points[i]);
-  const float total = at.back();
+  const float total = at_.back();
   if (!(total > 1e-6f)) return points[0];
   const float want = clamp01(t) * total;
   size_t i = 0;
-  while (i + 2 < points.size() && at[i + 1] < want)
+  while (i + 2 < points.size() && at_[i + 1] < want)
     ++i;
-  const float span = at[i + 1] - at[i];
-  const float s = span > 1e-6f ? clamp01((want - at[i]) / span) : 0;
+  const float span = at_[i + 1] - at_[i];
+  const float s = span > 1e-6f ? clamp01((want - at_[i]) / span) : 0;
   const Vec3& p1 = points[i];
   const Vec3& p2 = points[i + 1];
   const Vec3 p0 = i > 0 ? points[i - 1] : 2.0f * p1 - p2;
@@ -155,9 +158,8 @@ void BraidDraw::late_update() {
     }
 
   const std::vector<Vec3> points = drawn_points();
-  float total = 0;
-  for (size_t i = 1; i < points.size(); ++i)
-    total += distance(points[i - 1], points[i]);
+  const Curve curve(points);
+  const float total = curve.length();
   const float width = style_ ? style_->width : 0.34f;
   const float depth = style_ ? style_->depth : 0.16f;
   const Vec3 facing = transform().rotation() * Vec3(0, 0, 1);
@@ -166,8 +168,7 @@ void BraidDraw::late_update() {
     if (!lobes_[k]) continue;
     Transform& lobe = lobes_[k]->transform();
     const float t = (static_cast<float>(k) + 0.5f) * step;
-    const Vec3 tangent =
-        normalized_or_zero(along(points, t + step * 0.5f) - along(points, t - step * 0.5f));
+    const Vec3 tangent = normalized_or_zero(curve.at(t + step * 0.5f) - curve.at(t - step * 0.5f));
     const Vec3 line = glm::dot(tangent, tangent) > 0 ? tangent : Vec3(0, -1, 0);
     // The flat side faces the root's z, made square to the line (its x when z runs along it).
     Vec3 normal = facing - line * glm::dot(facing, line);
@@ -179,7 +180,7 @@ void BraidDraw::late_update() {
     const float most = std::asin(std::min(1.0f, 0.35f * width * thick / (0.5f * extent)));
     const float lean = std::min(glm::radians(kLeanDegrees), most) * (k % 2 == 0 ? 1.0f : -1.0f);
     const Rotation tilt(glm::angleAxis(lean, normal));
-    lobe.set_position(along(points, t));
+    lobe.set_position(curve.at(t));
     lobe.set_rotation(tilt * Rotation::look(normal, line));
     lobe.set_local_scale(
         Vec3(kBulk * width * thick, extent, kBulk * depth * (0.6f + 0.4f * thick)));

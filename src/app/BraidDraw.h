@@ -34,9 +34,20 @@ class BraidDraw : public Component {
   void start() override;
   void late_update() override;
 
-  // A point `t` (0..1) of the way along the smooth curve through `points` by their lengths
-  // (a centripetal-free, uniform Catmull-Rom run through every point, ends included).
-  static Vec3 along(const std::vector<Vec3>& points, float t);
+  // The smooth curve through some points (a uniform Catmull-Rom run through every point, ends
+  // included), measured once so that each point along it costs only a search of its lengths.
+  class Curve {
+   public:
+    explicit Curve(const std::vector<Vec3>& points);
+    Vec3 at(float t) const;  // `t` (0..1) of the way along, by length
+    float length() const { return at_.empty() ? 0 : at_.back(); }
+
+   private:
+    const std::vector<Vec3>& points_;
+    std::vector<float> at_;  // the length up to each point
+  };
+  // A point `t` (0..1) of the way along the smooth curve through `points` by their lengths.
+  static Vec3 along(const std::vector<Vec3>& points, float t) { return Curve(points).at(t); }
   // The braid's shape while it hangs: from `root`, `count` points `spacing` apart, starting out
   // along `behind` and curling down, never below `floor`.
   static std::vector<Vec3> hanging(const Vec3& root, const Vec3& behind, float spacing, int count,
