@@ -14,7 +14,7 @@ namespace tr {
 
 namespace {
 // A trimmer shaves every physics step while the hair touches it: one "-" this often.
-constexpr double kShaveGap = 0.25;
+constexpr double kShaveCalloutGap = 0.25;
 const ColorRGBA kGain{0.45f, 1, 0.45f, 1};
 const ColorRGBA kLoss{1, 0.35f, 0.35f, 1};
 const ColorRGBA kGold{1, 0.85f, 0.15f, 1};
@@ -67,7 +67,7 @@ void Callouts::update() {
   const double now = engine().time().time;
   for (const std::string& note : inbox_.take()) {
     if (note == "shave") {
-      if (now - last_shave_ < kShaveGap) continue;
+      if (now - last_shave_ < kShaveCalloutGap) continue;
       last_shave_ = now;
     }
     Look look;

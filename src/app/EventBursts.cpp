@@ -17,7 +17,7 @@ namespace tr {
 namespace {
 // A trimmer shaves every physics step while the hair is in it: one handful of clippings this
 // often keeps a stream going without piling up hundreds of emitters.
-constexpr double kShaveGap = 0.12;
+constexpr double kShaveBurstGap = 0.12;
 // Where an afroman is struck, above its root at its feet.
 const Vec3 kChest(0, 1.3f, 0);
 }  // namespace
@@ -106,7 +106,7 @@ void EventBursts::update() {
       GameObject* runner = scene().find_with_tag(tags::Player);
       if (root && runner) spawn(balm_burst, root->transform().position(), &runner->transform());
     } else if (note == "cut" || note == "shave") {
-      if (note == "shave" && now - last_shave_ < kShaveGap) continue;
+      if (note == "shave" && now - last_shave_ < kShaveBurstGap) continue;
       if (note == "shave") last_shave_ = now;
       const std::vector<Vec3> points = hair_points();
       if (points.empty()) continue;
