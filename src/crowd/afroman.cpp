@@ -1,11 +1,13 @@
 #include "crowd/afroman.h"
 #include "platform/app/engine.h"
 
+#include "common/out_of_play.h"
 #include "common/spinmode.h"
 #include "common/tags.h"
 #include "crowd/ragdoll.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/out_of_simulation.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
 #include "runner/hair.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr float kAfromanWakeDistance = 75;
 constexpr float kReactDistance = 20;
 constexpr float kFullHair = 1.6f;
+// A knocked afroman this far behind the camera is never seen moving again.
+constexpr OutOfPlay kLiesBehind{.behind = 10};
 
 }  // namespace
 
@@ -46,6 +50,11 @@ void afroman::start() {
 
 void afroman::fixed_update() {
   if (!PL) return;
+  if (!at_rest_behind_ && knocked_behind_camera()) {
+    // Its ragdoll would tumble on unseen; it stays in the scene, frozen in its last pose.
+    take_out_of_simulation(game_object());
+    at_rest_behind_ = true;
+  }
   const Vec3 runner = PL->transform().position();
   const float d = distance(transform().position(), runner);
   if (!(d < kAfromanWakeDistance)) return;
@@ -67,6 +76,12 @@ void afroman::fixed_update() {
     transform().look_at(runner, Vec3(0, 1, 0));
   }
   if (PL->mode() == IntroSpin) anim->set_bool("attack", true);
+}
+
+bool afroman::knocked_behind_camera() const {
+  // The first body is the hips.
+  if (!anim || anim->enabled() || rbs.empty() || !rbs.front()) return false;
+  return out_of_play(scene(), rbs.front()->transform().position(), kLiesBehind);
 }
 
 void afroman::on_trigger_enter(Collider& other) {

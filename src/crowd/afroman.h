@@ -1,7 +1,9 @@
 // afroman: an afro-haired enemy on the road. Sleeps (model hidden) until the runner is within
 // 75; within 20 it runs at the whirling runner or plays its attack while the runner spins on
 // the spot, and is knocked away as a ragdoll (bonk) when the hair or the runner touches it in
-// either mode. Driven by the scene: start, each fixed step, and trigger entries on its capsule.
+// either mode; knocked and left well behind the camera, its ragdoll leaves the simulation while
+// it stays in the scene. Driven by the scene: start, each fixed step, and trigger entries on its
+// capsule.
 #pragma once
 
 #include <vector>
@@ -38,6 +40,11 @@ class afroman : public Component {
 
   // The knock-away: vel is used as the push while the runner spins on the spot.
   void bonk(Vec3 vel);
+
+ private:
+  bool knocked_behind_camera() const;
+
+  bool at_rest_behind_ = false;  // its bodies, joints and colliders are switched off
 };
 
 }  // namespace tr

@@ -1,10 +1,12 @@
 // Afromen: waking at 75, reacting within 20, rushing the whirling runner at a pace set by the
-// hair length, and the knock-away impulse by mode.
+// hair length, the knock-away impulse by mode, and a knocked one left behind the camera costing
+// the simulation nothing while it stays in the scene.
 #include "crowd/afroman.h"
 
 #include <gtest/gtest.h>
 
 #include "crowd/crowd_scene.h"
+#include "platform/physics/physics_world.h"
 #include "support/set_field.h"
 
 namespace tr {
@@ -220,6 +222,49 @@ TEST_F(AfromanTest, BonkUsesTheModeOfTheMomentNotTheCaller) {
   test::set_field(*w.runner, "spinmode", Whirl);
   e.a->bonk(Vec3(5, 5, 5));
   expect_knocked_away(e, Vec3(0, 1, 2) * kPush);
+}
+
+TEST_F(AfromanTest, KnockedAndWellBehindTheCameraItsRagdollLeavesTheSimulationButItStays) {
+  struct Case {
+    bool knocked;
+    float camera_past_hips;  // how far the camera's z is beyond the hips'
+    bool out;
+  } cases[] = {
+      {true, 9.5f, false}, {true, 10.5f, true}, {true, 40.0f, true}, {false, 40.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "knocked " << c.knocked << " camera past " << c.camera_past_hips);
+    test::TestEngine engine;
+    CrowdScene scene(engine);
+    Enemy e = make_afroman(scene, Vec3(0, 0, 10));
+    scene.step();
+    if (c.knocked) {
+      test::set_field(*scene.runner, "spinmode", Whirl);
+      e.a->bonk(Vec3(0));
+    }
+    scene.step(5);
+    const PhysicsWorld& world = scene.scene.system<PhysicsWorld>();
+    const int objects = world.collision_object_count();
+    const Vec3 hips = e.bodies.front()->transform().position();
+    scene.camera->transform().set_position(Vec3(0, 20, hips.z + c.camera_past_hips));
+    scene.step();
+    std::vector<Vec3> pose;
+    for (Rigidbody* rb : e.bodies)
+      pose.push_back(rb->transform().position());
+    scene.step(10);
+
+    EXPECT_EQ(scene.scene.find("afroman"), e.root) << "it never removes itself";
+    EXPECT_TRUE(e.model->active_self()) << "still shown";
+    EXPECT_EQ(world.collision_object_count(),
+              objects - (c.out ? static_cast<int>(e.bodies.size()) : 0));
+    for (size_t i = 0; i < e.bodies.size(); ++i) {
+      Rigidbody* rb = e.bodies[i];
+      EXPECT_EQ(rb->enabled(), !c.out);
+      EXPECT_EQ(e.ragdoll_colliders[i]->enabled(), c.knocked && !c.out);
+      const bool moved = rb->transform().position() != pose[i];
+      EXPECT_EQ(moved, c.knocked && !c.out) << "only a knocked one near the camera tumbles on";
+    }
+  }
 }
 
 }  // namespace

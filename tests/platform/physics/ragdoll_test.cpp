@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "physics_fixture.h"
+#include "platform/physics/out_of_simulation.h"
 #include "platform/physics/raycast.h"
 
 namespace tr::test {
@@ -134,6 +135,41 @@ TEST_F(RagdollTest, KnockedDownItFallsOntoTheGroundAndComesToRestInOnePiece) {
       EXPECT_LT(glm::distance(g->transform().local_position(), local_before[i]), 0.05f);
     }
   }
+}
+
+TEST_F(RagdollTest, TakenOutOfTheSimulationMidFallItStaysPutWithItsObjects) {
+  GameObject& dummy = make_dummy(false, Vec3(0, 1.5f, 0));
+  step(3);
+  for (GameObject* g : bones()) {
+    auto* rb = g->get_component<Rigidbody>();
+    rb->set_kinematic(false);
+    rb->add_force(Vec3(0, 2, 1), ForceMode::impulse);
+    g->set_layer(kLooseLayer);
+    for (Collider* c : g->get_components<Collider>())
+      c->set_enabled(true);
+  }
+  step(10);  // in the air, still moving
+  ASSERT_GT(glm::length(bone("hips").get_component<Rigidbody>()->velocity()), 0.5f);
+  take_out_of_simulation(dummy);
+  std::vector<Vec3> pose;
+  for (GameObject* g : bones())
+    pose.push_back(g->transform().position());
+  step(60);
+  for (size_t i = 0; i < bones().size(); ++i) {
+    GameObject* g = bones()[i];
+    SCOPED_TRACE(g->name());
+    EXPECT_EQ(g->transform().position(), pose[i]) << "it keeps the pose it had";
+    EXPECT_FALSE(g->get_component<Rigidbody>()->enabled());
+    EXPECT_FALSE(g->get_component<Joint>() && g->get_component<Joint>()->enabled());
+    for (Collider* c : g->get_components<Collider>())
+      EXPECT_FALSE(c->enabled());
+  }
+  EXPECT_EQ(scene.find("dummy/hips/spine/head"), &bone("hips/spine/head"));
+  EXPECT_EQ(world().collision_object_count(), 1) << "only the ground: no part stays behind";
+  EXPECT_EQ(world().constraint_count(), 0);
+  const LayerMask not_ground{~(1u << kGroundLayer)};
+  const Vec3 hips = bone("hips").transform().position();
+  EXPECT_FALSE(raycast(scene, Ray{hips + Vec3(0, 5, 0), Vec3(0, -1, 0)}, 100, not_ground));
 }
 
 TEST_F(RagdollTest, TwoRunsOfRagdollsThrownTogetherAreBitIdentical) {
