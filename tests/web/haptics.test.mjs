@@ -1,4 +1,4 @@
-// Vibrations as a phone player feels them, with navigator.vibrate spied on: level 5 run hands
+// Vibrations as a phone player feels them, with navigator.vibrate spied on: level 1 run hands
 // off knocks a stickman down and has the hair cut before it is lost; the retry, played by the
 // game's bot, ends with the boss landing. Each of the three events buzzes for its own length,
 // and with BUZZ switched off on the title the run hands off buzzes not once.
@@ -14,7 +14,7 @@ const spy = `
   Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true,
     value: function (pattern) { window.buzzes.push(pattern); return true; }});
   if (!localStorage.getItem('tressrun/save'))
-    localStorage.setItem('tressrun/save', '# tressrun save v1\\nIndLevel 4\\n# end\\n');`;
+    localStorage.setItem('tressrun/save', '# tressrun save v1\\nIndLevel 0\\n# end\\n');`;
 
 // The buttons as shares of a 360 x 640 view (no insets): START in the middle 13 % up, BUZZ on
 // the right of the switches' row 25.5 % up, RETRY 200 of 1280 below the middle.
