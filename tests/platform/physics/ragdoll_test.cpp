@@ -67,6 +67,17 @@ class RagdollTest : public PhysicsTest {
   std::vector<GameObject*> bones() {
     return {&bone("hips"), &bone("hips/spine"), &bone("hips/spine/head"), &bone("hips/leg")};
   }
+  // The knock-down: bodies let go and pushed, moved onto the loose-body layer, colliders on.
+  void knock_down() {
+    for (GameObject* g : bones()) {
+      auto* rb = g->get_component<Rigidbody>();
+      rb->set_kinematic(false);
+      rb->add_force(Vec3(0, 2, 1), ForceMode::impulse);
+      g->set_layer(kLooseLayer);
+      for (Collider* c : g->get_components<Collider>())
+        c->set_enabled(true);
+    }
+  }
 };
 
 TEST_F(RagdollTest, HeldKinematicItFollowsItsAnimatedBones) {
@@ -99,15 +110,7 @@ TEST_F(RagdollTest, KnockedDownItFallsOntoTheGroundAndComesToRestInOnePiece) {
   std::vector<Vec3> local_before;
   for (GameObject* g : bones())
     local_before.push_back(g->transform().local_position());
-  // The knock-down: bodies let go and pushed, moved onto the loose-body layer, colliders on.
-  for (GameObject* g : bones()) {
-    auto* rb = g->get_component<Rigidbody>();
-    rb->set_kinematic(false);
-    rb->add_force(Vec3(0, 2, 1), ForceMode::impulse);
-    g->set_layer(kLooseLayer);
-    for (Collider* c : g->get_components<Collider>())
-      c->set_enabled(true);
-  }
+  knock_down();
   // It comes to rest within ten seconds. A limb held off the ground by its joint creeps now and
   // then afterwards (the joint's limit gives a little), so rest is looked for, not sampled.
   auto at_rest = [&] {
@@ -140,14 +143,7 @@ TEST_F(RagdollTest, KnockedDownItFallsOntoTheGroundAndComesToRestInOnePiece) {
 TEST_F(RagdollTest, TakenOutOfTheSimulationMidFallItStaysPutWithItsObjects) {
   GameObject& dummy = make_dummy(false, Vec3(0, 1.5f, 0));
   step(3);
-  for (GameObject* g : bones()) {
-    auto* rb = g->get_component<Rigidbody>();
-    rb->set_kinematic(false);
-    rb->add_force(Vec3(0, 2, 1), ForceMode::impulse);
-    g->set_layer(kLooseLayer);
-    for (Collider* c : g->get_components<Collider>())
-      c->set_enabled(true);
-  }
+  knock_down();
   step(10);  // in the air, still moving
   ASSERT_GT(glm::length(bone("hips").get_component<Rigidbody>()->velocity()), 0.5f);
   take_out_of_simulation(dummy);
