@@ -16,7 +16,8 @@ exe=$1 out=$2; shift 2
 mkdir -p "$out"
 "$exe" --record "$out/rec" --trace "$out/trace" --data-dir "$out/data" "$@" >"$out/log" 2>&1 &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --pid $pid | head -1)
+source "$TRESSRUN_WINDOW_SUPPORT"
+wid=$(find_window $pid)
 [ -n "$wid" ] || { echo "no window" >>"$out/log"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$wid"
 sleep 1

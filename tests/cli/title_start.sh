@@ -50,7 +50,8 @@ exe=$1 out=$2 shot_step=$3
 "$exe" --screenshot "$out/shot.png" --screenshot-step "$shot_step" --trace "$out/trace" \
   --data-dir "$out" >"$out/log" 2>&1 &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --pid $pid | head -1)
+source "$TRESSRUN_WINDOW_SUPPORT"
+wid=$(find_window $pid)
 [ -n "$wid" ] || { echo "no window appeared" >>"$out/log"; kill $pid; exit 1; }
 # Click once the title has run a few steps, so its button has been laid out.
 for _ in $(seq 100); do

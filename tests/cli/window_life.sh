@@ -19,7 +19,8 @@ cat >"$work/drive.sh" <<'DRIVE'
 exe=$1 work=$2
 "$exe" --record "$work/rec" --trace "$work/trace" --data-dir "$work/data" >"$work/log" 2>&1 &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --pid $pid | head -1)
+source "$TRESSRUN_WINDOW_SUPPORT"
+wid=$(find_window $pid)
 [ -n "$wid" ] || { echo "no window" >>"$work/log"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$wid"
 sleep 1.5

@@ -19,3 +19,19 @@ WRAP
   chmod +x "$dir/game-in-window"
   echo "$dir/game-in-window"
 }
+
+# find_window PID prints the game's visible window once it shows (up to 30 s). Searched again
+# until then: a window that goes while one search walks the tree fails that search (BadWindow),
+# not the run. The scripts run under xvfb-run source this file again through
+# TRESSRUN_WINDOW_SUPPORT (a shell function does not pass through xvfb-run's own shell).
+find_window() {
+  local wid
+  for _ in $(seq 60); do
+    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+TRESSRUN_WINDOW_SUPPORT=$(realpath "${BASH_SOURCE[0]}")
+export TRESSRUN_WINDOW_SUPPORT
