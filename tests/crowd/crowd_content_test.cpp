@@ -17,7 +17,10 @@
 namespace tr {
 namespace {
 
-constexpr int kRagdollBodies = 11;
+// A bystander's or an enemy's ragdoll: the hips (carrying the chest and head), two upper arms
+// (carrying the forearms) and two thighs (carrying the shins). The boss keeps a body per limb part.
+constexpr size_t kCrowdRagdollBodies = 5;
+constexpr size_t kBossRagdollBodies = 11;
 
 EngineConfig shipped_content() {
   EngineConfig config;
@@ -41,7 +44,7 @@ class CrowdContent : public ::testing::Test {
   // Every rigid body below `root` is joined to another one, and all but the first are held.
   static void expect_jointed_ragdoll(GameObject& root) {
     const auto bodies = root.get_components_in_children<Rigidbody>(true);
-    EXPECT_EQ(bodies.size(), static_cast<size_t>(kRagdollBodies));
+    EXPECT_EQ(bodies.size(), kCrowdRagdollBodies);
     EXPECT_EQ(root.get_components_in_children<Joint>(true).size(), bodies.size() - 1);
     for (Rigidbody* rb : bodies)
       EXPECT_TRUE(rb->is_kinematic()) << rb->game_object().name();
@@ -105,7 +108,7 @@ TEST_F(CrowdContent, AfromanAndBossCarryWhatTheirCodeExpects) {
   EXPECT_EQ(b->rb->game_object().tag(), tags::afrobossroot);
   // The whole boss hangs below its tagged root body, so a step stops all of it.
   EXPECT_EQ(b->rb->game_object().get_components_in_children<Rigidbody>().size(),
-            static_cast<size_t>(kRagdollBodies));
+            kBossRagdollBodies);
   // One launch impulse for every body: equal masses keep the ragdoll together in flight.
   for (Rigidbody* rb : boss.get_components_in_children<Rigidbody>())
     EXPECT_FLOAT_EQ(rb->mass, b->rb->mass);
