@@ -92,6 +92,13 @@ void PhysicsWorld::Impl::add_collider(Collider& c) {
   e->kind = *kind;
   e->serial = next_serial++;
   collider_of[&c] = e;
+  count_part(c.game_object(), 1);
+}
+
+void PhysicsWorld::Impl::count_part(const GameObject& g, int change) {
+  const auto it = parts_on.try_emplace(&g, 0).first;
+  it->second += change;
+  if (it->second <= 0) parts_on.erase(it);
 }
 
 void PhysicsWorld::Impl::remove_collider(Collider& c) {
@@ -99,6 +106,7 @@ void PhysicsWorld::Impl::remove_collider(Collider& c) {
   if (it == collider_of.end()) return;
   ColliderEntry* e = it->second;
   collider_of.erase(it);
+  count_part(c.game_object(), -1);
   unplace(*e);
   // Kept for reuse: a trigger pair may still name it, and sees by the serial that it left.
   e->collider = nullptr;
@@ -121,6 +129,7 @@ void PhysicsWorld::Impl::add_body(Rigidbody& rb) {
   BodyEntry* entry = b.get();
   body_of[&rb] = entry;
   body_on[&g] = entry;
+  count_part(g, 1);
   bodies.push_back(std::move(b));
   mark_dirty(*entry);
   // Colliders below it that belonged elsewhere (to an ancestor's body, or to no body) join it.
@@ -138,6 +147,7 @@ void PhysicsWorld::Impl::remove_body(Rigidbody& rb) {
   BodyEntry* b = it->second;
   body_of.erase(it);
   body_on.erase(&rb.game_object());
+  count_part(rb.game_object(), -1);
   for (JointEntry* j : std::vector<JointEntry*>(b->joints))
     drop_constraint(*j);
   if (b->in_world) {
@@ -165,6 +175,7 @@ void PhysicsWorld::Impl::add_joint(Joint& j) {
   e->index = joints.size();
   joints_dirty = true;
   joint_of[&j] = e.get();
+  count_part(j.game_object(), 1);
   joints.push_back(std::move(e));
 }
 
@@ -173,6 +184,7 @@ void PhysicsWorld::Impl::remove_joint(Joint& j) {
   if (it == joint_of.end()) return;
   JointEntry* e = it->second;
   joint_of.erase(it);
+  count_part(j.game_object(), -1);
   drop_constraint(*e);
   erase_entry(joints, e);
 }
@@ -205,6 +217,7 @@ void PhysicsWorld::after_fixed_update() {
 
 void PhysicsWorld::on_object_removed(GameObject& object) {
   // The components left at their on_disable; this only guards against one that did not.
+  if (!impl_->parts_on.contains(&object)) return;
   for (const auto& c : object.components()) {
     if (auto* col = dynamic_cast<Collider*>(c.get()))
       impl_->remove_collider(*col);

@@ -212,6 +212,10 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Rigidbody*, physics::BodyEntry*> body_of;
   std::unordered_map<const GameObject*, physics::BodyEntry*> body_on;
   std::unordered_map<const Joint*, physics::JointEntry*> joint_of;
+  // How many colliders, bodies and joints each object has in the world: a removed object with
+  // none (most of a level: meshes, empty parents) is passed over without a look at its components.
+  std::unordered_map<const GameObject*, int> parts_on;
+  void count_part(const GameObject& g, int change);
   std::vector<physics::BodyEntry*> dirty;  // bodies to rebuild at the next sync, in order
   // The bodies in the world, parents before children.
   std::vector<physics::BodyEntry*> order;
