@@ -7,6 +7,7 @@
 #include "common/tags.h"
 #include "crowd/money.h"
 #include "crowd/ragdoll.h"
+#include "crowd/sleeping_stickmen.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -55,6 +56,10 @@ void stickman::start() {
   if (model) model->set_active(false);
   if (GameObject* runner = scene().find_with_tag(tags::Player))
     PL = runner->get_component<player>();
+  // Far from the runner it sleeps out of the step's walk until the runner comes near.
+  if (PL && !(distance(transform().position(), PL->transform().position()) <
+              kWakeDistance + SleepingStickmen::kMargin))
+    scene().system<SleepingStickmen>().add(*this, PL->transform(), kWakeDistance);
 }
 
 void stickman::fixed_update() {

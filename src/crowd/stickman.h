@@ -22,7 +22,8 @@ class player;
 
 class stickman : public Component, public RoadObject {
  public:
-  // First: the one field a sleeping stickman reads each step, in the cache line it is called by.
+  // First: the one field a stickman near the wake distance reads each step, in the cache line
+  // it is called by (farther ones sleep out of the step: SleepingStickmen).
   Ref<player> PL;  // found at start through the tag "Player"
   Ref<Animator> anim;
   Ref<Rigidbody> hips;

@@ -1,5 +1,6 @@
 // Stickmen: waking at 75, standing then turning, walking with its edge bounce, falling off the
-// road, the knock-down by the hair with its coin and hit effect, and removal behind the camera.
+// road, the knock-down by the hair with its coin and hit effect, removal behind the camera, and
+// far sleepers kept out of the step.
 #include "crowd/stickman.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "crowd/crowd_scene.h"
 #include "crowd/money.h"
+#include "crowd/sleeping_stickmen.h"
 #include "support/set_field.h"
 
 namespace tr {
@@ -131,6 +133,56 @@ TEST_F(StickmanTest, AsleepItIsNeverRemovedEvenBehindTheCamera) {
   w.step();
   EXPECT_TRUE(far_root);
   EXPECT_FALSE(near_root);
+}
+
+// Far sleepers leave the step's walk; the runner coming near, at any speed it can move, wakes
+// each on the very step its own test passes, as if it had tested every step.
+TEST_F(StickmanTest, AFarSleeperWakesOnTheStepTheRunnerComesWithinSeventyFive) {
+  struct Case {
+    float start_z;
+    float per_step;  // the runner's move towards it
+  } cases[] = {{300, 0.3f}, {200, 4.0f}, {90, 9.9f}, {84.9f, 0.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start_z);
+    w.runner->transform().set_position(Vec3(0));
+    Figure f = make_stickman(w, Vec3(1, 0, c.start_z));
+    w.step();
+    EXPECT_EQ(f.s->enabled(), c.start_z < 85) << "out of the walk while far";
+    int woke = -1, expected = -1;
+    for (int step = 1; step < 2000 && woke < 0; ++step) {
+      const Vec3 runner(0, 0, c.per_step * static_cast<float>(step));
+      w.runner->transform().set_position(runner);
+      if (expected < 0 && distance(f.root->transform().position(), runner) < 75) expected = step;
+      w.step();
+      if (f.model->active_self()) woke = step;
+    }
+    EXPECT_EQ(woke, expected);
+    w.scene.destroy(*f.root);
+    w.step();
+  }
+}
+
+TEST_F(StickmanTest, SleepersRemovedWithTheirLevelAreForgotten) {
+  std::vector<Ref<GameObject>> roots;
+  for (int i = 0; i < 200; ++i)
+    roots.emplace_back(make_stickman(w, Vec3(0, 0, 500 + static_cast<float>(i))).root);
+  w.step();
+  auto& sleepers = w.scene.system<SleepingStickmen>();
+  EXPECT_EQ(sleepers.size(), 200u);
+  for (const Ref<GameObject>& r : roots)
+    w.scene.destroy(*r);
+  w.step();
+  // The next level's sleepers: adding them makes a pass over the list.
+  for (int i = 0; i < 300; ++i)
+    make_stickman(w, Vec3(0, 0, 900 + static_cast<float>(i)));
+  w.step();
+  EXPECT_LT(sleepers.size(), 500u);
+  // The runner passing the removed ones' places drops the rest of them.
+  for (int z = 400; z <= 1300; z += 5) {
+    w.runner->transform().set_position(Vec3(0, 0, static_cast<float>(z)));
+    w.step();
+  }
+  EXPECT_EQ(sleepers.size(), 0u) << "the new ones woke, the removed ones were dropped";
 }
 
 TEST_F(StickmanTest, StandsForTimetorunStepsThenTurnsAndWalksFromTheNextStep) {
