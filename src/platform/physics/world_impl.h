@@ -287,6 +287,8 @@ struct PhysicsWorld::Impl {
   void deliver_trigger_events(std::vector<physics::TriggerPair> now);
   bool moved_this_step(const btCollisionObject& object) const;
   void add_overlaps(btBroadphasePair& pair, std::vector<physics::TriggerPair>& now);
+  // The triggers the bodies carried beyond their broadphase boxes have reached.
+  void test_strays(std::vector<physics::TriggerPair>& now);
   physics::ColliderEntry* collider_at(const btCollisionObject* object, int child) const;
   static bool alive(std::uint64_t serial, const physics::ColliderEntry* e);
 

@@ -149,6 +149,72 @@ void PhysicsWorld::Impl::add_overlaps(btBroadphasePair& pair, std::vector<Trigge
   }
 }
 
+namespace {
+
+// The trigger leaves of the broadphase's trees whose boxes meet a volume, in the order the
+// broadphase's own box query meets them: its moving tree, then its resting one.
+struct TriggerLeaves final : btDbvt::ICollide {
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o->hasContactResponse() && o->getUserPointer()) found.push_back(leaf);
+  }
+  std::vector<const btDbvtNode*> found;
+};
+
+// Strays closer together than this share one query of the trees.
+constexpr float kStrayGroupExtent = 16;
+
+}  // namespace
+
+// A knocked crowd strays as a whole: one query of the trees for each run of strays close
+// together, instead of one each. Each stray then takes, in the order its own query would have
+// met them, the triggers whose boxes meet its own, so the pairs are made in the same order.
+void PhysicsWorld::Impl::test_strays(std::vector<TriggerPair>& now) {
+  btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+  struct Stray {
+    btBroadphaseProxy* own;
+    btDbvtVolume box;
+  };
+  std::vector<Stray> group;
+  btDbvtVolume span = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
+  auto test_group = [&] {
+    if (group.empty()) return;
+    TriggerLeaves near;
+    for (btDbvt& tree : broadphase.m_sets)
+      tree.collideTV(tree.m_root, span, near);
+    for (const Stray& stray : group)
+      for (const btDbvtNode* leaf : near.found) {
+        if (!Intersect(leaf->volume, stray.box)) continue;
+        auto* trigger = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (pairs.findPair(stray.own, trigger)) continue;  // tested already
+        if (btBroadphasePair* pair = pairs.addOverlappingPair(stray.own, trigger))
+          add_overlaps(*pair, now);
+      }
+    group.clear();
+  };
+  for (const BodyEntry* b : strays) {
+    btBroadphaseProxy* own = b->body->getBroadphaseHandle();
+    if (!own) continue;
+    btVector3 lo, hi;
+    b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (!group.empty()) {
+      btDbvtVolume merged;
+      Merge(span, box, merged);
+      const btVector3 size = merged.Lengths();
+      if (size.x() > kStrayGroupExtent || size.y() > kStrayGroupExtent ||
+          size.z() > kStrayGroupExtent)
+        test_group();
+      else
+        span = merged;
+    }
+    if (group.empty()) span = box;
+    group.push_back({own, box});
+  }
+  test_group();
+}
+
 std::vector<TriggerPair> PhysicsWorld::Impl::find_trigger_overlaps() {
   std::vector<TriggerPair> now;
   for (btBroadphasePair* pair : dispatcher.trigger_pairs)
@@ -158,29 +224,7 @@ std::vector<TriggerPair> PhysicsWorld::Impl::find_trigger_overlaps() {
   // A body carried beyond what the broadphase saw may have reached triggers it has no pair with
   // yet: those pairs go into the cache now (the next step would find them) and are tested.
   if (!strays.empty()) {
-    struct Triggers final : btBroadphaseAabbCallback {
-      bool process(const btBroadphaseProxy* proxy) override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!o->hasContactResponse() && o->getUserPointer())
-          found.push_back(const_cast<btBroadphaseProxy*>(proxy));
-        return true;
-      }
-      std::vector<btBroadphaseProxy*> found;
-    };
-    btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
-    for (const BodyEntry* b : strays) {
-      btBroadphaseProxy* own = b->body->getBroadphaseHandle();
-      if (!own) continue;
-      btVector3 lo, hi;
-      b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
-      Triggers near;
-      broadphase.aabbTest(lo, hi, near);
-      for (btBroadphaseProxy* trigger : near.found) {
-        if (pairs.findPair(own, trigger)) continue;  // tested above
-        if (btBroadphasePair* pair = pairs.addOverlappingPair(own, trigger))
-          add_overlaps(*pair, now);
-      }
-    }
+    test_strays(now);
     strays.clear();
   }
 
