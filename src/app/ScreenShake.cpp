@@ -34,7 +34,7 @@ Vec3 ScreenShake::jolt(float age, float seconds, float amplitude) {
   return Vec3(a * std::sin(age * 71.0f), a * std::sin(age * 53.0f + 1.3f), 0);
 }
 
-void ScreenShake::start(float amplitude, float seconds) {
+void ScreenShake::begin_shake(float amplitude, float seconds) {
   age_ = 0;
   seconds_ = seconds;
   amplitude_ = amplitude;
@@ -43,9 +43,9 @@ void ScreenShake::start(float amplitude, float seconds) {
 void ScreenShake::late_update() {
   for (const std::string& note : inbox_.take()) {
     if (note == "boss_launch") {
-      start(launch_amplitude, launch_seconds);
+      begin_shake(launch_amplitude, launch_seconds);
     } else if (note.rfind("boss_land:", 0) == 0) {
-      start(land_amplitude, land_seconds);
+      begin_shake(land_amplitude, land_seconds);
     }
   }
   Camera* camera = game_object().get_component<Camera>();

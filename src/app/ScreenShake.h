@@ -28,7 +28,7 @@ class ScreenShake : public Component {
   static Vec3 jolt(float age, float seconds, float amplitude);
 
  private:
-  void start(float amplitude, float seconds);
+  void begin_shake(float amplitude, float seconds);
 
   NoteInbox inbox_;
   float age_ = 0;
